@@ -1,0 +1,171 @@
+// The console services every program uses: the 80 x 25 text screen, number
+// output and input, the keyboard, Delay, the time of day, random numbers,
+// program end, and the few arithmetic helpers of the original language.
+//
+// A program includes this header (or graphics.hpp, which includes it), writes
+// `using namespace vga16;` and defines `void MainBlock()`: the platform's own
+// main checks the run's settings, runs the block and completes every output
+// on the way out, whatever way that is.
+//
+// Texts are CP866 byte strings; write literals as "Привет"_cp866.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "cp866.hpp"
+
+// The program's main block, defined by each program.
+void MainBlock();
+
+namespace vga16 {
+
+// A text of CP866 bytes (the programs keep at most 255 of them).
+using String = std::string;
+
+// ---- Text output ---------------------------------------------------------
+
+// An integer right-aligned in at least `width` characters.
+struct IntField {
+  long long value;
+  int width;
+};
+// A real in fixed notation with `decimals` decimals, right-aligned in at
+// least `width` characters; no decimal point when decimals is 0.
+struct RealField {
+  double value;
+  int width;
+  int decimals;
+};
+constexpr IntField Field(long long value, int width) { return {value, width}; }
+constexpr RealField Field(double value, int width, int decimals) {
+  return {value, width, decimals};
+}
+
+void ClrScr();
+// Column x, row y, from 1; a position off the 80 x 25 screen is ignored.
+void GotoXY(int x, int y);
+
+namespace detail {
+void write_text(std::string_view cp866);
+void write_char(char c);
+void write_int(long long v);
+void write_int_field(IntField f);
+void write_real_field(RealField f);
+void write_line_end();
+void trace_write(std::string_view name, std::string_view args);
+std::string trace_item(std::string_view cp866);
+std::string trace_item(char c);
+std::string trace_item(long long v);
+std::string trace_item(IntField f);
+std::string trace_item(RealField f);
+bool tracing();
+
+template <class T>
+void write_item(const T& item) {
+  if constexpr (std::is_same_v<T, char>) {
+    write_char(item);
+  } else if constexpr (std::is_same_v<T, IntField>) {
+    write_int_field(item);
+  } else if constexpr (std::is_same_v<T, RealField>) {
+    write_real_field(item);
+  } else if constexpr (std::is_integral_v<T>) {
+    write_int(static_cast<long long>(item));
+  } else {
+    write_text(std::string_view(item));
+  }
+}
+template <class T>
+std::string trace_of(const T& item) {
+  if constexpr (std::is_same_v<T, char> || std::is_same_v<T, IntField> ||
+                std::is_same_v<T, RealField>) {
+    return trace_item(item);
+  } else if constexpr (std::is_integral_v<T>) {
+    return trace_item(static_cast<long long>(item));
+  } else {
+    return trace_item(std::string_view(item));
+  }
+}
+template <class... Items>
+void write_all(std::string_view name, const Items&... items) {
+  if (tracing()) {
+    std::string args;
+    ((args += ' ', args += trace_of(items)), ...);
+    trace_write(name, args);
+  }
+  (write_item(items), ...);
+}
+}  // namespace detail
+
+// Write texts (CP866), characters, integers and fields at the cursor.
+template <class... Items>
+void Write(const Items&... items) {
+  detail::write_all("Write", items...);
+}
+// The same, then a line end.
+template <class... Items>
+void WriteLn(const Items&... items) {
+  detail::write_all("WriteLn", items...);
+  detail::write_line_end();
+}
+
+// The integer and real forms of Write, as a text.
+String Str(long long value, int width = 0);
+String Str(double value, int width, int decimals);
+
+// ---- Console input -------------------------------------------------------
+
+// Read the next blank-separated number; when no unread input is left, the
+// console collects a line with echo. The rest of the line stays for the next
+// read. An integer keeps the low 16 bits of its 32-bit value. A text that is
+// not a number ends the program with run-time error 106.
+void Read(std::int16_t& value);
+void Read(double& value);
+// Skip to the end of the line (consuming what is left of it), or wait for
+// Enter when nothing is pending.
+void ReadLn();
+// Read, then skip the rest of the line.
+void ReadLn(std::int16_t& value);
+void ReadLn(double& value);
+
+// ---- Keyboard, time, random ------------------------------------------------
+
+// True while a key is waiting; consumes nothing.
+bool KeyPressed();
+// Waits for a key and takes it. An extended key gives 0, then its scan code.
+char ReadKey();
+// Waits ms milliseconds.
+void Delay(std::uint16_t ms);
+// The time of day, advancing in clock ticks of about 55 ms.
+void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
+             std::uint16_t& hundredths);
+// Seeds the generator from the time of day.
+void Randomize();
+// 0 to n - 1 (0 for n = 0).
+std::uint16_t Random(std::uint16_t n);
+// In [0, 1).
+double Random();
+
+// ---- Program end and run-time errors ----------------------------------------
+
+// Ends the program with the given exit code, completing every output.
+[[noreturn]] void Halt(int code = 0);
+// Ends the program with "Runtime error <code> at <location>." and exit code
+// `code`.
+[[noreturn]] void RunError(int code);
+
+// ---- Arithmetic of the original language ------------------------------------
+
+// Cuts toward zero.
+inline long long Trunc(long double x) { return static_cast<long long>(x); }
+// Nearest integer, halves away from zero.
+inline long long Round(long double x) { return std::llround(x); }
+template <class T>
+constexpr T Sqr(T x) {
+  return x * x;
+}
+
+}  // namespace vga16

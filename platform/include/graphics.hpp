@@ -1,0 +1,126 @@
+// The graphics device: a 640 x 480 screen of 16 colours and the drawing
+// operations the programs call, with the state they keep between calls
+// (colour, background, line, fill and text style, current position, last
+// result code).
+//
+// Coordinates are clipped at the screen's edges, however far off they lie.
+// Drawing before a successful InitGraph ends the program with
+// "BGI Error: Graphics not initialized (use InitGraph)" and exit code 1.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "console.hpp"
+
+namespace vga16 {
+
+// InitGraph drivers and modes.
+inline constexpr std::int16_t Detect = 0;
+inline constexpr std::int16_t VGA = 9;
+inline constexpr std::int16_t VGAHi = 2;
+
+// Result codes.
+inline constexpr std::int16_t grOk = 0;
+inline constexpr std::int16_t grNotDetected = -2;
+inline constexpr std::int16_t grFileNotFound = -3;
+inline constexpr std::int16_t grInvalidDriver = -4;
+inline constexpr std::int16_t grNoLoadMem = -5;
+inline constexpr std::int16_t grFontNotFound = -8;
+inline constexpr std::int16_t grInvalidMode = -10;
+inline constexpr std::int16_t grError = -11;
+inline constexpr std::int16_t grIOerror = -12;
+inline constexpr std::int16_t grInvalidFont = -13;
+inline constexpr std::int16_t grInvalidVersion = -18;
+
+// Styles.
+inline constexpr std::uint16_t SolidLn = 0;
+inline constexpr std::uint16_t DottedLn = 1;
+inline constexpr std::uint16_t DashedLn = 3;
+inline constexpr std::uint16_t NormWidth = 1;
+inline constexpr std::uint16_t ThickWidth = 3;
+inline constexpr std::uint16_t SolidFill = 1;
+inline constexpr std::uint16_t DefaultFont = 0;
+inline constexpr std::uint16_t TriplexFont = 1;
+inline constexpr std::uint16_t SmallFont = 2;
+inline constexpr std::uint16_t ScriptFont = 7;
+inline constexpr std::uint16_t HorizDir = 0;
+
+// PutImage modes.
+inline constexpr std::uint16_t NormalPut = 0;
+inline constexpr std::uint16_t XORPut = 1;
+
+struct PointType {
+  std::int16_t X, Y;
+};
+struct ArcCoordsType {
+  std::int16_t X, Y, XStart, YStart, XEnd, YEnd;
+};
+
+// A captured image: allocate ImageSize(...) bytes, hand it to GetImage.
+using ImageBuffer = std::vector<std::uint8_t>;
+
+// ---- Device ----------------------------------------------------------------
+
+// driver 0 detects; 9 with mode 2 is the 640 x 480 mode. The driver file
+// EGAVGA.BGI is read from dir, a DOS path such as "c:\bp\bgi".
+void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view dir);
+void CloseGraph();
+// The last result code; reading it clears it.
+std::int16_t GraphResult();
+String GraphErrorMsg(std::int16_t code);
+std::int16_t GetMaxX();
+std::int16_t GetMaxY();
+
+// ---- State -------------------------------------------------------------------
+
+void ClearDevice();
+// Colours are taken modulo 16.
+void SetColor(int color);
+std::uint16_t GetColor();
+void SetBkColor(int color);
+std::uint16_t GetBkColor();
+// style 0 solid, 1 dotted, 3 dashed; thickness 1 (0 counts as 1) or 3.
+void SetLineStyle(std::uint16_t style, std::uint16_t pattern, std::uint16_t thickness);
+void SetFillStyle(std::uint16_t pattern, int color);
+// font 0 (8 x 8), 1 triplex, 2 small, 7 script; size 1-4.
+void SetTextStyle(std::uint16_t font, std::uint16_t direction, std::uint16_t size);
+
+// ---- Outlines in the drawing colour ----------------------------------------
+
+void Line(int x1, int y1, int x2, int y2);
+void MoveTo(int x, int y);
+void LineTo(int x, int y);
+void Rectangle(int x1, int y1, int x2, int y2);
+void Circle(int x, int y, int radius);
+// Degrees counter-clockwise from 3 o'clock, from start to end.
+void Arc(int x, int y, int start_angle, int end_angle, int radius);
+void GetArcCoords(ArcCoordsType& coords);
+void Ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius);
+
+// ---- Filled shapes -------------------------------------------------------------
+
+void PieSlice(int x, int y, int start_angle, int end_angle, int radius);
+void FillEllipse(int x, int y, int x_radius, int y_radius);
+// The first n points of the list (closed automatically).
+void FillPoly(int n, std::span<const PointType> points);
+// The first n points of a list stored as x1, y1, x2, y2, ...
+void FillPoly(int n, std::span<const std::int16_t> coordinates);
+void Bar(int x1, int y1, int x2, int y2);
+void FloodFill(int x, int y, int border);
+
+// ---- Pixels, text, images --------------------------------------------------------
+
+void PutPixel(int x, int y, int color);
+// 0 off the screen.
+std::uint16_t GetPixel(int x, int y);
+void OutTextXY(int x, int y, std::string_view cp866);
+// Bytes needed to capture the rectangle; 0 above 65535.
+std::uint16_t ImageSize(int x1, int y1, int x2, int y2);
+// Captures nothing (and sets grError) when the buffer is too small.
+void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
+void PutImage(int x, int y, std::span<const std::uint8_t> image, std::uint16_t mode);
+
+}  // namespace vga16

@@ -1,0 +1,124 @@
+// The console's pure parts: the 80 x 25 text screen, number formatting and
+// parsing, the line reader, the terminal renderer, decoding of terminal key
+// bytes, and the key script parser. Nothing here reads the clock, the
+// environment or a file descriptor; the console services glue them to the
+// keyboard and the outputs.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vga16::console {
+
+inline constexpr int kColumns = 80;
+inline constexpr int kRows = 25;
+
+// The text screen, as CP866 bytes, with its cursor (0-based inside).
+class TextScreen {
+ public:
+  TextScreen();
+  void clear();                  // blanks, cursor at column 1, row 1
+  bool goto_xy(int x, int y);    // 1-based; false (and no move) when off the screen
+  // Writes one byte at the cursor: CR to column 1, LF down a row (scrolling at
+  // the bottom), BS one column left (not past column 1), BEL nothing; other
+  // bytes are shown and advance the cursor, wrapping at column 80.
+  void put(std::uint8_t byte);
+  void line_end();               // CR LF
+  std::uint8_t at(int column, int row) const;  // 1-based
+  int cursor_x() const { return cx_ + 1; }
+  int cursor_y() const { return cy_ + 1; }
+  // The 25 rows as UTF-8, trailing blanks removed, each ending in '\n'.
+  std::string to_utf8() const;
+
+ private:
+  void scroll();
+  std::uint8_t cells_[kRows][kColumns];
+  int cx_ = 0, cy_ = 0;
+};
+
+// UTF-8 of CP866 bytes (control bytes pass unchanged).
+std::string utf8_from_cp866(std::string_view cp866);
+// CP866 of UTF-8 text; characters the code page lacks become '?'.
+std::string cp866_from_utf8(std::string_view utf8);
+
+// "-12" right-aligned in at least width characters.
+std::string format_int(long long value, int width);
+// Fixed notation with `decimals` decimals (no point when 0), "-" before
+// negatives, rounded to the nearest, right-aligned in at least width.
+std::string format_real(double value, int width, int decimals);
+
+// An optional sign and decimal digits, or "$" and hex digits, within 32 bits;
+// the low 16 bits kept. nullopt when the token is not such a number.
+std::optional<std::int16_t> parse_integer(std::string_view token);
+// A decimal number with optional sign, fraction and exponent.
+std::optional<double> parse_real(std::string_view token);
+
+// The console's input: the unread rest of the line last collected, and the
+// collection of a new line with echo and Backspace editing.
+class LineReader {
+ public:
+  // next_key gives the next key code (0-255), or -1 when input has ended.
+  // echo shows a CP866 byte on the console (13 is echoed as a line end, 8 as
+  // erasing the last character).
+  LineReader(std::function<int()> next_key, std::function<void(std::uint8_t)> echo);
+
+  // The next blank-separated token, collecting lines as needed: skips blanks
+  // and line ends first. nullopt when input ended before a token began.
+  std::optional<std::string> read_token();
+  // ReadLn: consume the rest of the pending line including its end, or, when
+  // nothing is pending, collect a line and drop it. False when input ended.
+  bool skip_line();
+
+ private:
+  bool collect_line();
+  std::function<int()> next_key_;
+  std::function<void(std::uint8_t)> echo_;
+  std::string pending_;  // unread bytes of the current line, ending in '\r'
+  std::size_t pos_ = 0;
+};
+
+// Renders console output on a terminal (control sequences, UTF-8) or as a
+// plain text stream.
+class TerminalWriter {
+ public:
+  TerminalWriter(std::function<void(std::string_view)> sink, bool is_terminal);
+  void clear_screen();
+  void move_to(int x, int y);  // 1-based, already checked
+  void text(std::string_view cp866);
+  void line_end();
+  void backspace();            // the echo of an erased character
+
+ private:
+  std::function<void(std::string_view)> sink_;
+  bool terminal_;
+};
+
+// Turns the bytes a terminal sends into key codes: UTF-8 Cyrillic to CP866,
+// CR or LF to 13, DEL to 8, escape sequences of arrows, Home, End, PgUp,
+// PgDn, Ins, Del and F1-F10 to 0 and the scan code. A lone ESC becomes 27
+// when flush() is called (no more bytes came soon after it).
+class KeyDecoder {
+ public:
+  void feed(std::string_view bytes, std::vector<std::uint8_t>& keys);
+  void flush(std::vector<std::uint8_t>& keys);
+  bool pending() const { return !partial_.empty(); }
+
+ private:
+  std::string partial_;
+};
+
+// A key of a key script: pressed when the run's clock reaches time_ms.
+struct ScriptKey {
+  double time_ms;
+  std::uint8_t code;
+};
+// Parses a key script. On error returns nullopt and a message naming the
+// token and its position (1-based character offset).
+std::optional<std::vector<ScriptKey>> parse_key_script(std::string_view script,
+                                                       std::string* error);
+
+}  // namespace vga16::console
