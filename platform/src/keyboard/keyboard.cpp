@@ -1,0 +1,126 @@
+#include "keyboard/keyboard.hpp"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "run/run.hpp"
+
+namespace vga16 {
+namespace {
+
+termios g_saved_mode;
+bool g_raw = false;
+
+void restore_mode() {
+  if (g_raw) {
+    tcsetattr(0, TCSANOW, &g_saved_mode);
+    g_raw = false;
+  }
+}
+
+double real_ms() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void Keyboard::use_script(std::vector<console::ScriptKey> keys) {
+  script_ = std::move(keys);
+  script_pos_ = 0;
+  scripted_ = true;
+}
+
+void Keyboard::use_stdin() {
+  stdin_used_ = true;
+  terminal_ = isatty(0) == 1;
+  if (terminal_ && tcgetattr(0, &g_saved_mode) == 0) {
+    termios raw = g_saved_mode;
+    // Keys one by one without echo (the console echoes what it reads);
+    // output processing and Ctrl-C stay as they were.
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(0, TCSANOW, &raw) == 0) {
+      g_raw = true;
+      run::set_emergency_restore(restore_mode);
+    }
+  }
+}
+
+void Keyboard::restore_terminal() { restore_mode(); }
+
+void Keyboard::read_stdin(bool block) {
+  if (!stdin_used_ || stdin_eof_) return;
+  if (!block) {
+    pollfd p{0, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) {
+      if (decoder_.pending() && real_ms() - last_byte_ms_ > 40) {
+        std::vector<std::uint8_t> keys;
+        decoder_.flush(keys);
+        queue_.insert(queue_.end(), keys.begin(), keys.end());
+      }
+      return;
+    }
+  }
+  char buf[4096];
+  ssize_t n;
+  do {
+    n = read(0, buf, sizeof buf);
+  } while (n < 0 && errno == EINTR && run::pending_signal() == 0);
+  std::vector<std::uint8_t> keys;
+  if (n > 0) {
+    decoder_.feed(std::string_view(buf, static_cast<std::size_t>(n)), keys);
+    last_byte_ms_ = real_ms();
+  } else if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+    // A terminal gives 0 bytes when nothing is typed; only a stream ends.
+    if (!terminal_ || n < 0) {
+      stdin_eof_ = true;
+      decoder_.flush(keys);
+    }
+  }
+  queue_.insert(queue_.end(), keys.begin(), keys.end());
+}
+
+void Keyboard::pump(double now_ms) {
+  if (scripted_) {
+    while (script_pos_ < script_.size() && script_[script_pos_].time_ms <= now_ms)
+      queue_.push_back(script_[script_pos_++].code);
+    return;
+  }
+  read_stdin(/*block=*/!terminal_ && queue_.empty());
+}
+
+std::uint8_t Keyboard::take() {
+  std::uint8_t k = queue_.front();
+  queue_.pop_front();
+  return k;
+}
+
+bool Keyboard::ended() const {
+  if (!queue_.empty() || window_) return false;
+  if (scripted_) return script_pos_ >= script_.size();
+  if (!stdin_used_) return true;
+  return stdin_eof_;
+}
+
+std::optional<double> Keyboard::next_script_time() const {
+  if (scripted_ && script_pos_ < script_.size()) return script_[script_pos_].time_ms;
+  return std::nullopt;
+}
+
+void Keyboard::wait_live(int ms) {
+  if (terminal_ && !stdin_eof_) {
+    pollfd p{0, POLLIN, 0};
+    poll(&p, 1, ms);
+  } else if (ms > 0) {
+    usleep(static_cast<useconds_t>(ms) * 1000);
+  }
+}
+
+}  // namespace vga16

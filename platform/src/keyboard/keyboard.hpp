@@ -1,0 +1,54 @@
+// The one key queue behind KeyPressed, ReadKey and console reading, and its
+// sources: a key script (keys due at clock times), standard input (a
+// terminal read key by key in raw mode, or a stream read as typed ahead),
+// and a window.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "console/console_parts.hpp"
+
+namespace vga16 {
+
+class Keyboard {
+ public:
+  // The script is then the only keyboard.
+  void use_script(std::vector<console::ScriptKey> keys);
+  // Standard input: raw mode when it is a terminal (restored on every exit).
+  void use_stdin();
+  void set_window_shown(bool shown) { window_ = shown; }
+  void push(std::uint8_t code) { queue_.push_back(code); }
+
+  // Moves due script keys and available input into the queue. A stream that
+  // is not a terminal is waited for when the queue is empty, so that all it
+  // holds counts as typed ahead.
+  void pump(double now_ms);
+  bool has_key() const { return !queue_.empty(); }
+  std::uint8_t take();
+  // No key waits and none can ever come again.
+  bool ended() const;
+  // The clock time of the next script key not yet due.
+  std::optional<double> next_script_time() const;
+  // A person may still type: a terminal or a shown window.
+  bool live() const { return window_ || (terminal_ && !stdin_eof_); }
+  // Waits up to ms of real time for terminal input.
+  void wait_live(int ms);
+  void restore_terminal();
+
+ private:
+  void read_stdin(bool block);
+
+  std::deque<std::uint8_t> queue_;
+  std::vector<console::ScriptKey> script_;
+  std::size_t script_pos_ = 0;
+  bool scripted_ = false;
+  bool stdin_used_ = false, terminal_ = false, stdin_eof_ = false;
+  bool window_ = false;
+  console::KeyDecoder decoder_;
+  double last_byte_ms_ = 0;
+};
+
+}  // namespace vga16

@@ -1,0 +1,203 @@
+#include "services/runtime.hpp"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "run/run.hpp"
+
+namespace vga16 {
+
+Runtime& runtime() {
+  static Runtime r;
+  return r;
+}
+
+namespace {
+
+double host_time_of_day_s() {
+  using namespace std::chrono;
+  auto now = system_clock::now();
+  std::time_t t = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  double frac = duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + frac;
+}
+
+void write_stdout(std::string_view s) {
+  while (!s.empty()) {
+    ssize_t n = ::write(1, s.data(), s.size());
+    if (n <= 0) return;  // a closed standard output loses nothing else
+    s.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void echo(std::uint8_t byte) {
+  Runtime& r = runtime();
+  if (byte == 13) {
+    console_line_end();
+  } else if (byte == 8) {
+    r.screen.put(8);
+    r.screen.put(' ');
+    r.screen.put(8);
+    r.writer->backspace();
+  } else {
+    char c = static_cast<char>(byte);
+    console_text(std::string_view(&c, 1));
+  }
+}
+
+bool write_whole_file(const std::string& path, const std::string& data, std::string* why) {
+  std::string temp = path + ".partial";
+  {
+    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+    f.write(data.data(), static_cast<std::streamsize>(data.size()));
+    f.flush();
+    if (!f) {
+      *why = path + ": cannot be written";
+      std::remove(temp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    *why = path + ": cannot be renamed into place";
+    std::remove(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void start_run(Settings settings) {
+  Runtime& r = runtime();
+  r.settings = std::move(settings);
+  if (!r.settings.start_time_s) r.settings.start_time_s = host_time_of_day_s();
+  r.stdout_terminal = isatty(1) == 1;
+  r.writer = std::make_unique<console::TerminalWriter>(
+      [](std::string_view s) { runtime().out_buffer += s; }, r.stdout_terminal);
+  r.reader = std::make_unique<console::LineReader>(next_key_or_end, echo);
+  r.clock.configure(r.settings.speed_factor, r.settings.until_ms, /*paced=*/false);
+  if (r.settings.keys) {
+    r.keyboard.use_script(*r.settings.keys);
+  } else {
+    r.keyboard.use_stdin();
+  }
+  if (!r.settings.trace.empty()) {
+    std::string why;
+    if (!r.trace.open(r.settings.trace, &why)) {
+      run::note("VGA16_TRACE: " + why);
+      run::end_program(2);
+    }
+  }
+}
+
+int finish_run(int exit_code) {
+  Runtime& r = runtime();
+  run::run_finishers();
+  flush_output();
+  r.keyboard.restore_terminal();
+  std::string why;
+  if (!r.trace.finish(&why)) run::note("VGA16_TRACE not written: " + why);
+  if (!r.settings.console.empty() &&
+      !write_whole_file(r.settings.console, r.screen.to_utf8(), &why))
+    run::note("VGA16_CONSOLE not written: " + why);
+  return exit_code;
+}
+
+void trace_call(std::string_view name, std::string_view args, std::string_view results) {
+  Runtime& r = runtime();
+  r.trace.line(r.clock.now(), name, args, results);
+}
+
+bool key_waiting() {
+  Runtime& r = runtime();
+  r.keyboard.pump(r.clock.now());
+  return r.keyboard.has_key();
+}
+
+namespace {
+
+// Waits until a key is queued; false when input has ended (and there is no
+// stop time to wait for).
+bool wait_until_key() {
+  Runtime& r = runtime();
+  flush_output();
+  for (;;) {
+    if (key_waiting()) return true;
+    if (r.keyboard.ended()) {
+      if (r.settings.until_ms) {
+        r.clock.advance_to(*r.settings.until_ms);  // ends the run there
+        continue;
+      }
+      return false;
+    }
+    if (auto t = r.keyboard.next_script_time()) {
+      r.clock.advance_to(*t);
+      continue;
+    }
+    if (r.keep_alive) r.keep_alive();
+    r.keyboard.wait_live(10);
+    if (r.clock.paced()) r.clock.advance(10);
+    if (int sig = run::pending_signal()) run::end_program(128 + sig);
+  }
+}
+
+}  // namespace
+
+void wait_for_key() {
+  if (!wait_until_key()) {
+    run::note("input ended while the program waits for a key");
+    run::end_program(0);
+  }
+}
+
+int next_key_or_end() {
+  if (!wait_until_key()) return -1;
+  return runtime().keyboard.take();
+}
+
+void console_text(std::string_view cp866) {
+  Runtime& r = runtime();
+  for (char c : cp866) r.screen.put(static_cast<std::uint8_t>(c));
+  r.writer->text(cp866);
+  r.clock.charge_console(static_cast<long>(cp866.size()));
+  if (r.out_buffer.size() > (1 << 15)) flush_output();
+}
+
+void console_line_end() {
+  Runtime& r = runtime();
+  r.screen.line_end();
+  r.writer->line_end();
+  r.clock.charge_console(2);
+  if (r.stdout_terminal || r.out_buffer.size() > (1 << 15)) flush_output();
+}
+
+void flush_output() {
+  Runtime& r = runtime();
+  write_stdout(r.out_buffer);
+  r.out_buffer.clear();
+}
+
+void runtime_error(int code, const void* location) {
+  // The location is the caller's offset in the executable, shown the way the
+  // original showed a segment and offset.
+  unsigned long offset = 0;
+  Dl_info info{};
+  if (location && dladdr(location, &info) && info.dli_fbase)
+    offset = static_cast<unsigned long>(static_cast<const char*>(location) -
+                                        static_cast<const char*>(info.dli_fbase));
+  char line[64];
+  std::snprintf(line, sizeof line, "Runtime error %d at %04lX:%04lX.", code,
+                (offset >> 16) & 0xFFFF, offset & 0xFFFF);
+  console_text(line);
+  console_line_end();
+  run::end_program(code);
+}
+
+}  // namespace vga16

@@ -1,0 +1,62 @@
+// The state of a run, in one visible place: its settings, clock, keyboard,
+// console screen and output, trace and random seed, with the few operations
+// the console services and the graphics device share.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "clock/clock.hpp"
+#include "console/console_parts.hpp"
+#include "keyboard/keyboard.hpp"
+#include "settings/settings.hpp"
+#include "trace/trace.hpp"
+
+namespace vga16 {
+
+struct Runtime {
+  Settings settings;
+  Clock clock;
+  Keyboard keyboard;
+  console::TextScreen screen;
+  std::unique_ptr<console::TerminalWriter> writer;
+  std::unique_ptr<console::LineReader> reader;
+  Trace trace;
+  std::uint32_t seed = 0;
+  bool stdout_terminal = false;
+  std::string out_buffer;  // console output not yet written to standard output
+  // Set by the graphics device: keeps a window alive while the run waits.
+  std::function<void()> keep_alive;
+};
+
+Runtime& runtime();
+
+// Called by the platform's main with the checked settings.
+void start_run(Settings settings);
+// Completes every output; returns the exit code.
+int finish_run(int exit_code);
+
+// One trace line for a call the program made, stamped with the clock now.
+inline bool tracing() { return runtime().trace.on(); }
+void trace_call(std::string_view name, std::string_view args, std::string_view results = {});
+
+// Keyboard: true when a key waits (sources pumped first).
+bool key_waiting();
+// Blocks until a key waits. When input has ended: advances to the stop time
+// if there is one, otherwise ends the run (exit code 0, with a note).
+void wait_for_key();
+// The next key for console reading, or -1 when input has ended.
+int next_key_or_end();
+
+// Console output (the text screen and standard output).
+void console_text(std::string_view cp866);
+void console_line_end();
+void flush_output();
+
+// "Runtime error <code> at <location>." on the console, then exit with code.
+[[noreturn]] void runtime_error(int code, const void* location);
+
+}  // namespace vga16

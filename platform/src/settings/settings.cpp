@@ -1,0 +1,165 @@
+#include "settings/settings.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+namespace vga16 {
+namespace {
+
+bool ends_with(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// A whole decimal number (digits, optional fraction), no sign.
+std::optional<double> parse_number(std::string_view s) {
+  if (s.empty() || s.size() > 32) return std::nullopt;
+  bool point = false, digit = false;
+  for (char c : s) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  double v = std::strtod(std::string(s).c_str(), nullptr);
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::optional<double> parse_duration_ms(std::string_view s) {
+  double unit = 1.0;
+  if (ends_with(s, "ms")) {
+    s.remove_suffix(2);
+  } else if (ends_with(s, "s")) {
+    s.remove_suffix(1);
+    unit = 1000.0;
+  }
+  auto v = parse_number(s);
+  if (!v) return std::nullopt;
+  return *v * unit;
+}
+
+// HH:MM:SS or HH:MM:SS.hh
+std::optional<double> parse_time_of_day(std::string_view s) {
+  auto two = [&](std::size_t at, int limit) -> int {
+    if (at + 2 > s.size()) return -1;
+    char a = s[at], b = s[at + 1];
+    if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+    int v = (a - '0') * 10 + (b - '0');
+    return v < limit ? v : -1;
+  };
+  if (s.size() != 8 && s.size() != 11) return std::nullopt;
+  if (s[2] != ':' || s[5] != ':') return std::nullopt;
+  int h = two(0, 24), m = two(3, 60), sec = two(6, 60), hs = 0;
+  if (s.size() == 11) {
+    if (s[8] != '.') return std::nullopt;
+    hs = two(9, 100);
+  }
+  if (h < 0 || m < 0 || sec < 0 || hs < 0) return std::nullopt;
+  return h * 3600.0 + m * 60.0 + sec + hs / 100.0;
+}
+
+// An output file: the right extension and a directory we can write into.
+std::string check_output(std::string_view value, std::string_view extension) {
+  if (value.empty()) return "is empty";
+  if (!extension.empty() && !ends_with(value, extension))
+    return "must name a file ending in " + std::string(extension);
+  std::filesystem::path p{std::string(value)};
+  std::error_code ec;
+  if (std::filesystem::is_directory(p, ec)) return "names a directory, not a file";
+  auto dir = p.parent_path();
+  if (dir.empty()) dir = ".";
+  if (!std::filesystem::is_directory(dir, ec))
+    return "cannot be written: directory " + dir.string() + " does not exist";
+  if (access(dir.c_str(), W_OK) != 0)
+    return "cannot be written: directory " + dir.string() + " is not writable";
+  return {};
+}
+
+}  // namespace
+
+std::optional<Settings> read_settings(char** environment, std::string* error) {
+  Settings s;
+  auto fail = [&](std::string_view name, std::string_view value, std::string_view why) {
+    *error = std::string(name) + "=\"" + std::string(value) + "\": " + std::string(why);
+    return std::nullopt;
+  };
+  for (char** e = environment; e && *e; ++e) {
+    std::string_view entry(*e);
+    if (entry.substr(0, 6) != "VGA16_") continue;
+    auto eq = entry.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string_view name = entry.substr(0, eq), value = entry.substr(eq + 1);
+
+    if (name == "VGA16_VIDEO") {
+      if (value == "window") {
+        s.video = VideoMode::window;
+      } else if (value == "headless") {
+        s.video = VideoMode::headless;
+      } else if (value == "none") {
+        s.video = VideoMode::none;
+      } else {
+        return fail(name, value, "must be window, headless or none");
+      }
+    } else if (name == "VGA16_SPEED") {
+      if (value == "period") {
+        s.speed_factor = 1.0;
+      } else if (value == "fast") {
+        s.speed_factor = 0.0;
+      } else {
+        auto v = parse_number(value);
+        if (!v || *v <= 0) return fail(name, value, "must be period, fast or a positive number");
+        s.speed_factor = *v;
+      }
+    } else if (name == "VGA16_TIME") {
+      auto t = parse_time_of_day(value);
+      if (!t) return fail(name, value, "must be a time of day HH:MM:SS or HH:MM:SS.hh");
+      s.start_time_s = t;
+    } else if (name == "VGA16_UNTIL") {
+      auto t = parse_duration_ms(value);
+      if (!t) return fail(name, value, "must be a number with an optional unit ms or s");
+      s.until_ms = t;
+    } else if (name == "VGA16_KEYS") {
+      std::string why;
+      auto keys = console::parse_key_script(value, &why);
+      if (!keys) return fail(name, value, why);
+      s.keys = std::move(*keys);
+    } else if (name == "VGA16_SNAPSHOT" || name == "VGA16_RECORD" || name == "VGA16_TRACE" ||
+               name == "VGA16_CONSOLE") {
+      std::string_view ext = name == "VGA16_SNAPSHOT" ? ".png"
+                             : name == "VGA16_RECORD" ? ".gif"
+                                                      : "";
+      auto why = check_output(value, ext);
+      if (!why.empty()) return fail(name, value, why);
+      (name == "VGA16_SNAPSHOT" ? s.snapshot
+       : name == "VGA16_RECORD" ? s.record
+       : name == "VGA16_TRACE"  ? s.trace
+                                : s.console) = std::string(value);
+    } else if (name == "VGA16_SCALE") {
+      if (value.size() != 1 || value[0] < '1' || value[0] > '8')
+        return fail(name, value, "must be a whole number from 1 to 8");
+      s.scale = value[0] - '0';
+    } else if (name.size() == 13 && name.substr(0, 12) == "VGA16_DRIVE_" &&
+               ((name[12] >= 'A' && name[12] <= 'Z') || (name[12] >= 'a' && name[12] <= 'z'))) {
+      std::error_code ec;
+      if (value.empty() || !std::filesystem::is_directory(std::string(value), ec))
+        return fail(name, value, "must name an existing directory");
+      char letter = static_cast<char>(name[12] & ~0x20);
+      s.drives[letter] = std::string(value);
+    } else {
+      *error = std::string(name) + ": unknown setting";
+      return std::nullopt;
+    }
+  }
+  return s;
+}
+
+}  // namespace vga16

@@ -1,0 +1,34 @@
+// The run's settings: every VGA16_ variable of the environment, read once
+// and checked before the program's first statement. A setting that does not
+// parse is an error naming the variable; the run then ends with exit code 2.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console_parts.hpp"
+
+namespace vga16 {
+
+enum class VideoMode { automatic, window, headless, none };
+
+struct Settings {
+  VideoMode video = VideoMode::automatic;
+  // How the clock charges drawing: 0 = nothing (fast), otherwise the
+  // period costs divided by this factor (1 = period).
+  double speed_factor = 1.0;
+  std::optional<double> start_time_s;  // time of day at the start, seconds after midnight
+  std::optional<double> until_ms;
+  std::optional<std::vector<console::ScriptKey>> keys;
+  std::string snapshot, record, trace, console;
+  int scale = 0;                       // 0: the largest that fits
+  std::map<char, std::string> drives;  // upper-case letter -> host directory
+};
+
+// Reads the settings from an environment (a null-terminated array of
+// "NAME=value" strings). On error returns nullopt with a one-line message.
+std::optional<Settings> read_settings(char** environment, std::string* error);
+
+}  // namespace vga16
