@@ -21,13 +21,13 @@ inline constexpr int kRows = 25;
 class TextScreen {
  public:
   TextScreen();
-  void clear();                  // blanks, cursor at column 1, row 1
-  bool goto_xy(int x, int y);    // 1-based; false (and no move) when off the screen
+  void clear();                // blanks, cursor at column 1, row 1
+  bool goto_xy(int x, int y);  // 1-based; false (and no move) when off the screen
   // Writes one byte at the cursor: CR to column 1, LF down a row (scrolling at
   // the bottom), BS one column left (not past column 1), BEL nothing; other
   // bytes are shown and advance the cursor, wrapping at column 80.
   void put(std::uint8_t byte);
-  void line_end();               // CR LF
+  void line_end();                             // CR LF
   std::uint8_t at(int column, int row) const;  // 1-based
   int cursor_x() const { return cx_ + 1; }
   int cursor_y() const { return cy_ + 1; }
@@ -90,11 +90,12 @@ class TerminalWriter {
   void move_to(int x, int y);  // 1-based, already checked
   void text(std::string_view cp866);
   void line_end();
-  void backspace();            // the echo of an erased character
+  void backspace();  // the echo of an erased character
 
  private:
   std::function<void(std::string_view)> sink_;
   bool terminal_;
+  bool line_open_ = false;  // text written since the last line end (plain stream)
 };
 
 // Turns the bytes a terminal sends into key codes: UTF-8 Cyrillic to CP866,
@@ -118,7 +119,6 @@ struct ScriptKey {
 };
 // Parses a key script. On error returns nullopt and a message naming the
 // token and its position (1-based character offset).
-std::optional<std::vector<ScriptKey>> parse_key_script(std::string_view script,
-                                                       std::string* error);
+std::optional<std::vector<ScriptKey>> parse_key_script(std::string_view script, std::string* error);
 
 }  // namespace vga16::console
