@@ -1,0 +1,272 @@
+// Elliptic outlines and arcs, filled ellipses and pie slices.
+//
+// The curve is the midpoint curve of walk_quadrant mirrored into the four
+// quarters, each pixel once. An angle is the parametric angle: the point of
+// angle t is (cx + rx cos t, cy - ry sin t), counter-clockwise from 3
+// o'clock with screen y down, so that an ellipse's arc ends where a program
+// computes them with sin and cos. An arc is the set of curve pixels whose
+// angle lies within it (pixels on a boundary ray included); as the curve is
+// 8-connected and its pixels are ordered by angle, that set is one
+// 8-connected piece, and its first and last pixel close it with a chord.
+// An arc too short to hold any curve pixel, or one with start = end (not a
+// whole turn), draws the one curve pixel nearest its start angle.
+#include <cmath>
+#include <limits>
+
+#include "raster/ellipse_walk.hpp"
+#include "raster/line_drawing.hpp"
+#include "raster/plotter.hpp"
+#include "raster/raster.hpp"
+
+namespace vga16::raster {
+namespace {
+
+using detail::Plotter;
+
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+// Angles closer than this (in degrees) count as equal: a pixel exactly on a
+// boundary ray belongs to the arc despite rounding in atan2.
+constexpr double kAngleSlack = 1e-7;
+
+struct ArcRange {
+  bool whole = true;
+  double start = 0;   // degrees, [0, 360)
+  double length = 0;  // degrees, [0, 360); 0 is a single point
+};
+
+ArcRange arc_range(int start_deg, int end_deg) {
+  const long long diff = static_cast<long long>(end_deg) - start_deg;
+  ArcRange r;
+  if (diff > 0 && diff % 360 == 0) return r;
+  r.whole = false;
+  const long long s = ((start_deg % 360) + 360) % 360;
+  const long long e = ((end_deg % 360) + 360) % 360;
+  r.start = static_cast<double>(s);
+  r.length = static_cast<double>(((e - s) % 360 + 360) % 360);
+  return r;
+}
+
+// Offset of angle t (degrees) counter-clockwise from the arc's start, in
+// [0, 360), with angles a hair below the start counted as the start.
+double offset_from_start(const ArcRange& r, double t) {
+  double off = t - r.start;
+  while (off < 0) off += 360.0;
+  while (off >= 360.0) off -= 360.0;
+  if (off > 360.0 - kAngleSlack) off = 0;
+  return off;
+}
+
+bool in_arc(const ArcRange& r, double t) {
+  return r.whole || offset_from_start(r, t) <= r.length + kAngleSlack;
+}
+
+int saturate(long long v) {
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(v);
+}
+
+// Parametric angle, in degrees within [0, 90], of the quarter-frame pixel
+// (u, v) of the ellipse with radii a, b (not both 0).
+double quarter_angle(long long u, long long v, long long a, long long b) {
+  if (b == 0) return std::acos(std::min(1.0, static_cast<double>(u) / a)) / kDegree;
+  if (a == 0) return std::asin(std::min(1.0, static_cast<double>(v) / b)) / kDegree;
+  return std::atan2(static_cast<double>(v) * a, static_cast<double>(u) * b) / kDegree;
+}
+
+// True when no pixel of the curve (or its thick band) can be on the screen:
+// its bounding box misses the screen, or the screen lies well inside it.
+bool curve_off_screen(long long cx, long long cy, long long a, long long b) {
+  if (cx + a + 2 < 0 || cx - a - 2 >= kScreenWidth || cy + b + 2 < 0 || cy - b - 2 >= kScreenHeight)
+    return true;
+  if (a <= 4 || b <= 4) return false;
+  const long double ia = a - 4, ib = b - 4;
+  for (long long x : {-2LL, kScreenWidth + 1LL})
+    for (long long y : {-2LL, kScreenHeight + 1LL}) {
+      const long double du = (x - cx) / ia, dv = (y - cy) / ib;
+      if (du * du + dv * dv >= 1.0L) return false;
+    }
+  return true;
+}
+
+void plot_curve_pixel(Plotter& p, long long x, long long y, bool steep, const Pen& pen) {
+  if (pen.thickness != 3) {
+    p.pixel(x, y, pen.color);
+  } else if (steep) {
+    p.span(x - 1, x + 1, y, pen.color);
+  } else {
+    p.pixel(x, y - 1, pen.color);
+    p.pixel(x, y, pen.color);
+    p.pixel(x, y + 1, pen.color);
+  }
+}
+
+// The four mirror images of quarter pixel (u, v): screen offsets and angles.
+// Each image once: the axis pixels are not mirrored onto themselves, except
+// for a flat ellipse (a segment), whose pixels lie on both halves.
+template <class Each>
+void mirror(long long u, long long v, long long a, long long b, bool want_angle, Each&& each) {
+  const double t1 = want_angle ? quarter_angle(u, v, a, b) : 0.0;
+  const bool degenerate = a == 0 || b == 0;
+  each(u, -v, t1);
+  if (u != 0 || degenerate) each(-u, -v, 180.0 - t1);
+  if ((u != 0 && v != 0) || degenerate) each(-u, v, 180.0 + t1);
+  if (v != 0 || degenerate) each(u, v, t1 == 0.0 ? 0.0 : 360.0 - t1);
+}
+
+// Draws the curve (or the arc of it) and reports its end pixels.
+void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b,
+                const ArcRange& range, const Pen& pen, ArcEnds* ends) {
+  if (a == 0 && b == 0) {
+    plot_curve_pixel(p, cx, cy, false, pen);
+    if (ends) *ends = {saturate(cx), saturate(cy), saturate(cx), saturate(cy)};
+    return;
+  }
+  const bool off_screen = curve_off_screen(cx, cy, a, b);
+  if (range.whole && ends == nullptr) {
+    if (off_screen) return;
+    detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
+      mirror(u, v, a, b, false, [&](long long du, long long dv, double) {
+        plot_curve_pixel(p, cx + du, cy + dv, steep, pen);
+      });
+    });
+    return;
+  }
+  if (off_screen) {
+    // Nothing to draw: the ends are the ideal points, rounded.
+    const double s = range.start * kDegree;
+    const double e = range.whole ? s : (range.start + range.length) * kDegree;
+    if (ends)
+      *ends = {saturate(std::llround(cx + a * std::cos(s))),
+               saturate(std::llround(cy - b * std::sin(s))),
+               saturate(std::llround(cx + a * std::cos(e))),
+               saturate(std::llround(cy - b * std::sin(e)))};
+    return;
+  }
+  // With angles: find the first and last pixel of the arc on the way.
+  double first_off = 1e9, last_off = -1e9, nearest = 1e9;
+  long long fx = cx, fy = cy, lx = cx, ly = cy, nx = cx, ny = cy;
+  bool nearest_steep = false, any = false;
+  detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
+    mirror(u, v, a, b, true, [&](long long du, long long dv, double t) {
+      const long long x = cx + du, y = cy + dv;
+      const double off = offset_from_start(range, t);
+      const double dist = std::min(off, 360.0 - off);
+      if (dist < nearest) {
+        nearest = dist;
+        nx = x;
+        ny = y;
+        nearest_steep = steep;
+      }
+      if (!in_arc(range, t)) return;
+      any = true;
+      plot_curve_pixel(p, x, y, steep, pen);
+      if (off < first_off) {
+        first_off = off;
+        fx = x;
+        fy = y;
+      }
+      if (off > last_off) {
+        last_off = off;
+        lx = x;
+        ly = y;
+      }
+    });
+  });
+  if (!any) {
+    plot_curve_pixel(p, nx, ny, nearest_steep, pen);
+    fx = lx = nx;
+    fy = ly = ny;
+  }
+  // A whole outline starts and ends at the same pixel.
+  if (range.whole) {
+    lx = fx;
+    ly = fy;
+  }
+  if (ends) *ends = {saturate(fx), saturate(fy), saturate(lx), saturate(ly)};
+}
+
+bool radii_drawable(int rx, int ry) {
+  return rx >= 0 && ry >= 0 && rx <= detail::kMaxRadius && ry <= detail::kMaxRadius;
+}
+
+// Fills, row by row, the pixels strictly inside the curve for which
+// keep(dx, dy_up) holds, as runs of whole spans.
+template <class Keep>
+void fill_inside(Plotter& p, long long cx, long long cy, long long a, long long b,
+                 std::uint8_t fill, Keep&& keep) {
+  if (a == 0 || b == 0) return;  // a point or a segment has no inside
+  if (cx + a < 0 || cx - a >= kScreenWidth || cy + b < 0 || cy - b >= kScreenHeight) return;
+  long long last_row = -1;
+  auto row = [&](long long y, long long dy_up, long long half) {
+    if (y < 0 || y >= kScreenHeight || half <= 0) return;
+    const long long xa = std::max<long long>(cx - half + 1, 0);
+    const long long xb = std::min<long long>(cx + half - 1, kScreenWidth - 1);
+    long long run = -1;
+    for (long long x = xa; x <= xb; ++x) {
+      if (keep(x - cx, dy_up)) {
+        if (run < 0) run = x;
+      } else if (run >= 0) {
+        p.span(run, x - 1, y, fill);
+        run = -1;
+      }
+    }
+    if (run >= 0) p.span(run, xb, y, fill);
+  };
+  detail::walk_quadrant(a, b, [&](long long u, long long v, bool) {
+    if (v == last_row) return;  // the first pixel of a row is its innermost
+    last_row = v;
+    if (v == b) return;  // the top row has nothing inside
+    row(cy - v, v, u);
+    if (v != 0) row(cy + v, -v, u);
+  });
+}
+
+}  // namespace
+
+long ellipse_arc(Surface& s, int cx, int cy, int start_deg, int end_deg, int rx, int ry,
+                 const Pen& pen, ArcEnds* ends) {
+  Plotter p(s);
+  if (!radii_drawable(rx, ry)) {
+    if (ends) *ends = {cx, cy, cx, cy};
+    return 0;
+  }
+  draw_curve(p, cx, cy, rx, ry, arc_range(start_deg, end_deg), pen, ends);
+  return p.finish();
+}
+
+long fill_ellipse(Surface& s, int cx, int cy, int rx, int ry, std::uint8_t fill, const Pen& pen) {
+  Plotter p(s);
+  if (!radii_drawable(rx, ry)) return 0;
+  fill_inside(p, cx, cy, rx, ry, fill, [](long long, long long) { return true; });
+  draw_curve(p, cx, cy, rx, ry, ArcRange{}, pen, nullptr);
+  return p.finish();
+}
+
+long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radius,
+               std::uint8_t fill, const Pen& pen, ArcEnds* ends) {
+  Plotter p(s);
+  ArcEnds local{};
+  ArcEnds& e = ends ? *ends : local;
+  if (!radii_drawable(radius, radius)) {
+    e = {cx, cy, cx, cy};
+    return 0;
+  }
+  const ArcRange range = arc_range(start_deg, end_deg);
+  fill_inside(p, cx, cy, radius, radius, fill, [&](long long dx, long long dy_up) {
+    if (range.whole) return true;
+    if (dx == 0 && dy_up == 0) return true;
+    const double t = std::atan2(static_cast<double>(dy_up), static_cast<double>(dx)) / kDegree;
+    return in_arc(range, t < 0 ? t + 360.0 : t);
+  });
+  draw_curve(p, cx, cy, radius, radius, range, pen, &e);
+  if (!range.whole) {
+    Pen solid = pen;
+    solid.pattern = kSolidPattern;
+    detail::draw_line(p, cx, cy, e.x_start, e.y_start, solid);
+    detail::draw_line(p, cx, cy, e.x_end, e.y_end, solid);
+  }
+  return p.finish();
+}
+
+}  // namespace vga16::raster

@@ -1,0 +1,96 @@
+// Captured images: a 4-byte header (width - 1, height - 1, little-endian
+// 16-bit) and then the rows, two pixels per byte (the left one in the high
+// nibble), each row padded to a whole byte.
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "raster/plotter.hpp"
+#include "raster/raster.hpp"
+
+namespace vga16::raster {
+namespace {
+
+constexpr std::size_t kHeaderBytes = 4;
+
+std::size_t row_bytes(long long w) {
+  return static_cast<std::size_t>((w + 1) / 2);
+}
+
+std::size_t data_bytes(long long w, long long h) {
+  return kHeaderBytes + row_bytes(w) * static_cast<std::size_t>(h);
+}
+
+}  // namespace
+
+std::uint32_t image_size(int x1, int y1, int x2, int y2) {
+  const long long w = std::llabs(static_cast<long long>(x2) - x1) + 1;
+  const long long h = std::llabs(static_cast<long long>(y2) - y1) + 1;
+  const unsigned __int128 size = 6 + static_cast<unsigned __int128>(4 * ((w + 7) / 8)) * h;
+  return size > std::numeric_limits<std::uint32_t>::max()
+             ? std::numeric_limits<std::uint32_t>::max()
+             : static_cast<std::uint32_t>(size);
+}
+
+std::optional<Point> image_dimensions(std::span<const std::uint8_t> image) {
+  if (image.size() < kHeaderBytes) return std::nullopt;
+  const int w = (image[0] | image[1] << 8) + 1;
+  const int h = (image[2] | image[3] << 8) + 1;
+  if (image.size() < data_bytes(w, h)) return std::nullopt;
+  return Point{w, h};
+}
+
+bool get_image(const Surface& s, int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
+  const long long left = std::min(x1, x2), top = std::min(y1, y2);
+  const long long w = std::llabs(static_cast<long long>(x2) - x1) + 1;
+  const long long h = std::llabs(static_cast<long long>(y2) - y1) + 1;
+  if (w > 65536 || h > 65536) return false;  // the header cannot say it
+  if (buffer.size() < image_size(x1, y1, x2, y2)) return false;
+  buffer[0] = static_cast<std::uint8_t>((w - 1) & 0xFF);
+  buffer[1] = static_cast<std::uint8_t>((w - 1) >> 8);
+  buffer[2] = static_cast<std::uint8_t>((h - 1) & 0xFF);
+  buffer[3] = static_cast<std::uint8_t>((h - 1) >> 8);
+  const std::size_t stride = row_bytes(w);
+  std::fill(buffer.begin() + kHeaderBytes,
+            buffer.begin() + static_cast<std::ptrdiff_t>(data_bytes(w, h)), 0);
+  // Only the part on the screen has non-zero pixels.
+  const long long ya = std::max<long long>(top, 0);
+  const long long yb = std::min<long long>(top + h - 1, kScreenHeight - 1);
+  const long long xa = std::max<long long>(left, 0);
+  const long long xb = std::min<long long>(left + w - 1, kScreenWidth - 1);
+  for (long long y = ya; y <= yb; ++y) {
+    const std::uint8_t* src = s.row(static_cast<int>(y));
+    std::uint8_t* dst = buffer.data() + kHeaderBytes + static_cast<std::size_t>(y - top) * stride;
+    for (long long x = xa; x <= xb; ++x) {
+      const long long i = x - left;
+      const std::uint8_t v = src[x] & 0x0F;
+      dst[i / 2] |= (i % 2 == 0) ? static_cast<std::uint8_t>(v << 4) : v;
+    }
+  }
+  return true;
+}
+
+long put_image(Surface& s, int x, int y, std::span<const std::uint8_t> image, PutMode mode) {
+  const std::optional<Point> dims = image_dimensions(image);
+  if (!dims) return 0;
+  const long long w = dims->x, h = dims->y;
+  if (x < 0 || y < 0 || x + w - 1 > kScreenWidth - 1) return 0;
+  detail::Plotter p(s);
+  const long long last_row = std::min<long long>(y + h - 1, kScreenHeight - 1);
+  const std::size_t stride = row_bytes(w);
+  for (long long yy = y; yy <= last_row; ++yy) {
+    std::uint8_t* dst = s.row(static_cast<int>(yy)) + x;
+    const std::uint8_t* src =
+        image.data() + kHeaderBytes + static_cast<std::size_t>(yy - y) * stride;
+    if (mode == PutMode::copy) {
+      for (long long i = 0; i < w; ++i) dst[i] = (i % 2 == 0) ? src[i / 2] >> 4 : src[i / 2] & 0x0F;
+    } else {
+      for (long long i = 0; i < w; ++i)
+        dst[i] ^= (i % 2 == 0) ? src[i / 2] >> 4 : src[i / 2] & 0x0F;
+    }
+    p.wrote(x, static_cast<int>(yy), static_cast<int>(x + w - 1), static_cast<int>(yy), w);
+  }
+  return p.finish();
+}
+
+}  // namespace vga16::raster
