@@ -1,0 +1,232 @@
+// The truck at the traffic light: the sun's rings from the unseeded
+// generator, the 230 drive frames, the final wait for Enter, and the second
+// copy of the program behaving as the first.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/program_run.hpp"
+
+namespace {
+
+using namespace vga16::testing;
+
+struct TruckRun {
+  RunResult result;
+  std::vector<TraceCall> trace;
+  std::filesystem::path dir;
+};
+
+TruckRun run_truck(const std::string& program, const std::string& keys) {
+  TruckRun run;
+  run.dir = temp_dir(program);
+  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
+                                            {"VGA16_SPEED", "fast"},
+                                            {"VGA16_TRACE", (run.dir / "trace.txt").string()},
+                                            {"VGA16_SNAPSHOT", (run.dir / "end.png").string()}};
+  if (!keys.empty()) env["VGA16_KEYS"] = keys;
+  run.result = run_program(program, env);
+  run.trace = read_trace(run.dir / "trace.txt");
+  return run;
+}
+
+// A ring around the sun: its colour and radius.
+struct Ring {
+  int colour, radius;
+  bool operator==(const Ring&) const = default;
+};
+
+// One drive frame: what it did between two Delay(70), in trace order.
+struct Frame {
+  std::vector<Ring> rings;
+  std::vector<int> random_results;
+  std::vector<TraceCall> calls;
+  std::vector<int> colours;  // the drawing colour in force at each call
+};
+
+// The drive frames: the calls after the last Delay(1000) of the lamp phases,
+// each frame ending with its Delay(70).
+std::vector<Frame> drive_frames(const std::vector<TraceCall>& trace) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < trace.size(); ++i)
+    if (trace[i].name == "Delay" && trace[i].args == std::vector<std::string>{"1000"})
+      start = i + 1;
+  std::vector<Frame> frames;
+  Frame current;
+  int colour = 15;
+  for (std::size_t i = 0; i < start; ++i)
+    if (trace[i].name == "SetColor") colour = std::stoi(trace[i].args[0]);
+  for (std::size_t i = start; i < trace.size(); ++i) {
+    const TraceCall& c = trace[i];
+    if (c.name == "SetColor") colour = std::stoi(c.args[0]);
+    current.calls.push_back(c);
+    current.colours.push_back(colour);
+    if (c.name == "Circle" && c.args[0] == "530" && c.args[1] == "50")
+      current.rings.push_back({colour, std::stoi(c.args[2])});
+    if (c.name == "Random") current.random_results.push_back(std::stoi(c.results.at(0)));
+    if (c.name == "Delay") {
+      EXPECT_EQ(c.args, std::vector<std::string>{"70"}) << c.line;
+      frames.push_back(std::move(current));
+      current = Frame{};
+    }
+  }
+  return frames;
+}
+
+TEST(Truck, FirstFramesDrawAndEraseTheRingsOfTheUnseededGenerator) {
+  TruckRun run = run_truck("truck", "");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
+  auto frames = drive_frames(run.trace);
+  ASSERT_GE(frames.size(), 4u);
+
+  // Yellow 14 first, light red 12 second; erased in the sky's blue 1.
+  const std::vector<std::pair<std::vector<int>, std::vector<Ring>>> expected = {
+      {{0, 3}, {}},
+      {{99, 23}, {{14, 99}, {12, 23}}},
+      {{31, 77}, {{14, 31}, {12, 77}}},
+      {{36, 18}, {{1, 31}, {1, 77}, {14, 36}, {12, 18}}},
+  };
+  for (std::size_t f = 0; f < expected.size(); ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f + 1));
+    EXPECT_EQ(frames[f].random_results, expected[f].first);
+    EXPECT_EQ(frames[f].rings, expected[f].second);
+  }
+}
+
+TEST(Truck, EveryFrameErasesThePairDrawnJustBeforeOnlyAfterTwoPairs) {
+  TruckRun run = run_truck("truck", "");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
+  auto frames = drive_frames(run.trace);
+  ASSERT_EQ(frames.size(), 230u);
+
+  // Follow the rule with the radii the generator gave: a pair counts only
+  // when both radii are 18 or more, and the second counted pair is erased at
+  // the start of the next frame.
+  int counted = 0;
+  std::vector<Ring> last_drawn;
+  for (std::size_t f = 0; f < frames.size(); ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f + 1));
+    const auto& radii = frames[f].random_results;
+    ASSERT_EQ(radii.size(), 2u);
+    std::vector<Ring> want;
+    if (counted == 2) {
+      for (const Ring& r : last_drawn) want.push_back({1, r.radius});
+      counted = 0;
+    }
+    if (radii[0] >= 18 && radii[1] >= 18) {
+      last_drawn = {{14, radii[0]}, {12, radii[1]}};
+      want.insert(want.end(), last_drawn.begin(), last_drawn.end());
+      ++counted;
+    }
+    EXPECT_EQ(frames[f].rings, want);
+  }
+}
+
+// The guard arcs of the wheels of a frame, as (colour, x), in order.
+std::vector<std::pair<int, int>> guard_arcs(const Frame& frame) {
+  std::vector<std::pair<int, int>> arcs;
+  for (std::size_t i = 0; i < frame.calls.size(); ++i)
+    if (frame.calls[i].name == "Arc")
+      arcs.push_back({frame.colours[i], std::stoi(frame.calls[i].args[0])});
+  return arcs;
+}
+
+bool has_line(const Frame& frame, int colour, const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < frame.calls.size(); ++i)
+    if (frame.calls[i].name == "Line" && frame.colours[i] == colour && frame.calls[i].args == args)
+      return true;
+  return false;
+}
+
+TEST(Truck, DriveRunsTwoHundredThirtyFramesToTheFrontWheelAt598) {
+  TruckRun run = run_truck("truck", "");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
+  auto frames = drive_frames(run.trace);
+  ASSERT_EQ(frames.size(), 230u);
+
+  // Frame 1 erases where nothing stood (38 and 138, spokes at -50 degrees)
+  // and draws over the standing truck (40 and 140, spokes at 0).
+  using Arcs = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(guard_arcs(frames.front()), (Arcs{{1, 38}, {1, 138}, {2, 40}, {2, 140}}));
+  EXPECT_TRUE(has_line(frames.front(), 1, {"38", "280", "48", "269"}));  // spoke at -50
+  EXPECT_TRUE(has_line(frames.front(), 6, {"40", "280", "55", "280"}));  // spoke at 0
+  EXPECT_TRUE(has_line(frames.front(), 6, {"40", "280", "40", "295"}));  // spoke at 90
+  // Frame 2 turns the spokes by 50 degrees: cos 50 * 15 = 9.64, sin 50 * 15 = 11.49.
+  EXPECT_TRUE(has_line(frames[1], 6, {"42", "280", "52", "291"}));
+
+  // The last frame: rear wheel at 498, front wheel at 598.
+  EXPECT_EQ(guard_arcs(frames.back()), (Arcs{{1, 496}, {1, 596}, {2, 498}, {2, 598}}));
+
+  // After the drive: the wait for Enter, and the device is left open.
+  ASSERT_FALSE(run.trace.empty());
+  EXPECT_EQ(run.trace.back().name, "ReadLn");
+  EXPECT_TRUE(calls_named(run.trace, "CloseGraph").empty());
+}
+
+TEST(Truck, FinalPictureShowsTheGreenTruckAtTheRightUnderTheSun) {
+  TruckRun run = run_truck("truck", "");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
+  Snapshot shot = read_snapshot(run.dir / "end.png");
+  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.height, 480);
+  struct Pixel {
+    int x, y, colour;
+    const char* what;
+  };
+  const Pixel pixels[] = {
+      {10, 10, 1, "sky"},
+      {639, 479, 4, "ground"},
+      {320, 306, 4, "ground line"},
+      {530, 50, 14, "sun"},
+      {165, 60, 7, "red lamp, off"},
+      {165, 75, 7, "yellow lamp, off"},
+      {165, 90, 2, "green lamp, on"},
+      {165, 30, 7, "pole"},
+      {528, 240, 2, "cargo box"},
+      {598, 264, 6, "front tyre ring"},
+      {598, 280, 6, "front hub"},
+      {498, 264, 6, "rear tyre ring"},
+      {40, 240, 1, "standing truck's box, erased"},
+  };
+  for (const Pixel& p : pixels)
+    EXPECT_EQ(shot.at(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
+}
+
+TEST(Truck, EnterTypedAnyTimeEndsTheFinalWait) {
+  // Keys typed during the lamps or the drive wait in the console input; a
+  // line without Enter keeps the program waiting until input ends (which the
+  // platform notes on standard error).
+  struct Case {
+    const char* keys;
+    bool ends_by_enter;
+  } cases[] = {
+      {"@1s Enter", true},
+      {"@8s x Enter", true},
+      {"@30s Enter", true},
+      {"@1s x", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("keys: ") + c.keys);
+    TruckRun run = run_truck("truck", c.keys);
+    EXPECT_EQ(run.result.exit_code, 0);
+    EXPECT_EQ(run.result.err.empty(), c.ends_by_enter) << run.result.err;
+    EXPECT_EQ(drive_frames(run.trace).size(), 230u);
+  }
+}
+
+TEST(Truck, SecondCopyBehavesIdentically) {
+  TruckRun first = run_truck("truck", "@3s Enter");
+  TruckRun second = run_truck("truck2", "@3s Enter");
+  ASSERT_EQ(first.result.exit_code, 0) << first.result.err;
+  ASSERT_EQ(second.result.exit_code, 0) << second.result.err;
+  std::string first_trace = read_file(first.dir / "trace.txt");
+  ASSERT_FALSE(first_trace.empty());
+  EXPECT_EQ(read_file(second.dir / "trace.txt"), first_trace);
+  EXPECT_EQ(read_snapshot(second.dir / "end.png").values,
+            read_snapshot(first.dir / "end.png").values);
+}
+
+}  // namespace
