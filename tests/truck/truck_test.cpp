@@ -3,6 +3,8 @@
 // copy of the program behaving as the first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +21,11 @@ struct TruckRun {
   std::filesystem::path dir;
 };
 
-TruckRun run_truck(const std::string& program, const std::string& keys) {
+// A headless run; `settings` adds to or overrides the defaults (an empty
+// value leaves the setting out), `input` goes to standard input.
+TruckRun run_truck(const std::string& program, const std::string& keys,
+                   const std::map<std::string, std::string>& settings = {},
+                   const std::string& input = "") {
   TruckRun run;
   run.dir = temp_dir(program);
   std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
@@ -27,7 +33,13 @@ TruckRun run_truck(const std::string& program, const std::string& keys) {
                                             {"VGA16_TRACE", (run.dir / "trace.txt").string()},
                                             {"VGA16_SNAPSHOT", (run.dir / "end.png").string()}};
   if (!keys.empty()) env["VGA16_KEYS"] = keys;
-  run.result = run_program(program, env);
+  for (const auto& [name, value] : settings) {
+    if (value.empty())
+      env.erase(name);
+    else
+      env[name] = value;
+  }
+  run.result = run_program(program, env, input);
   run.trace = read_trace(run.dir / "trace.txt");
   return run;
 }
@@ -141,7 +153,9 @@ bool has_line(const Frame& frame, int colour, const std::vector<std::string>& ar
 }
 
 TEST(Truck, DriveRunsTwoHundredThirtyFramesToTheFrontWheelAt598) {
-  TruckRun run = run_truck("truck", "");
+  // Enter typed at the start waits in the console input, so the final wait
+  // returns and the run ends by the program's own way.
+  TruckRun run = run_truck("truck", "@0 Enter");
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   auto frames = drive_frames(run.trace);
   ASSERT_EQ(frames.size(), 230u);
@@ -194,26 +208,74 @@ TEST(Truck, FinalPictureShowsTheGreenTruckAtTheRightUnderTheSun) {
     EXPECT_EQ(shot.at(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
 }
 
+// The clock at which the drive ends: its last Delay(70) done.
+double drive_end_ms(const std::vector<TraceCall>& trace) {
+  double end = -1;
+  for (const TraceCall& c : trace)
+    if (c.name == "Delay" && c.args == std::vector<std::string>{"70"}) end = c.clock_ms + 70;
+  return end;
+}
+
 TEST(Truck, EnterTypedAnyTimeEndsTheFinalWait) {
-  // Keys typed during the lamps or the drive wait in the console input; a
-  // line without Enter keeps the program waiting until input ends (which the
-  // platform notes on standard error).
+  // Keys typed during the lamps or the drive wait in the console input, so an
+  // Enter among them ends the final wait as soon as the drive is over; a line
+  // without Enter keeps it waiting for one. The run is stopped at 40 s, so a
+  // wait that never ends shows as a run without the end of the wait.
+  constexpr double kStopMs = 40000;
   struct Case {
     const char* keys;
-    bool ends_by_enter;
+    const char* input;  // standard input, when there is no key script
+    double enter_ms;    // when the Enter ending the line comes; < 0: never
   } cases[] = {
-      {"@1s Enter", true},
-      {"@8s x Enter", true},
-      {"@30s Enter", true},
-      {"@1s x", false},
-      {"", false},
+      {"@1s Enter", "", 0},      {"@8s x Enter", "", 8000},
+      {"@30s Enter", "", 30000}, {"@1s x @25s Enter", "", 25000},
+      {"@1s x", "", -1},         {"", "", -1},
+      {"", "typed ahead\n", 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("keys: ") + c.keys);
-    TruckRun run = run_truck("truck", c.keys);
-    EXPECT_EQ(run.result.exit_code, 0);
-    EXPECT_EQ(run.result.err.empty(), c.ends_by_enter) << run.result.err;
-    EXPECT_EQ(drive_frames(run.trace).size(), 230u);
+    SCOPED_TRACE(std::string("keys: ") + c.keys + " input: " + c.input);
+    TruckRun run = run_truck("truck", c.keys, {{"VGA16_UNTIL", "40s"}}, c.input);
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
+    ASSERT_EQ(drive_frames(run.trace).size(), 230u);
+    double drive_end = drive_end_ms(run.trace);
+    ASSERT_FALSE(run.trace.empty());
+    const TraceCall& last = run.trace.back();
+    if (c.enter_ms < 0) {
+      EXPECT_NE(last.name, "ReadLn") << last.line;
+      EXPECT_NE(run.result.err.find("40000"), std::string::npos) << run.result.err;
+    } else {
+      EXPECT_EQ(last.name, "ReadLn") << last.line;
+      EXPECT_DOUBLE_EQ(last.clock_ms, std::max(drive_end, c.enter_ms));
+      EXPECT_LT(last.clock_ms, kStopMs);
+    }
+  }
+}
+
+TEST(Truck, LampPhasesShowTheStandingTruckInTheLightsColour) {
+  // Five one-second phases: red on, red off, yellow on, yellow off, green on.
+  // The standing truck's box, mudguards and hub take the light's colour; the
+  // tyres stay brown.
+  struct Phase {
+    const char* at;
+    int truck, red_lamp, yellow_lamp, green_lamp;
+  } phases[] = {
+      {"500ms", 4, 4, 7, 7},   {"1500ms", 4, 7, 7, 7}, {"2500ms", 14, 7, 14, 7},
+      {"3500ms", 14, 7, 7, 7}, {"4500ms", 2, 7, 7, 2},
+  };
+  for (const Phase& p : phases) {
+    SCOPED_TRACE(std::string("at ") + p.at);
+    TruckRun run = run_truck("truck", "", {{"VGA16_UNTIL", p.at}});
+    ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
+    Snapshot shot = read_snapshot(run.dir / "end.png");
+    EXPECT_EQ(shot.at(40, 230), p.truck) << "cargo box";
+    EXPECT_EQ(shot.at(140, 250), p.truck) << "front mudguard top";
+    EXPECT_EQ(shot.at(40, 250), p.truck) << "rear mudguard top";
+    EXPECT_EQ(shot.at(140, 264), 6) << "front tyre ring";
+    EXPECT_EQ(shot.at(165, 60), p.red_lamp);
+    EXPECT_EQ(shot.at(165, 75), p.yellow_lamp);
+    EXPECT_EQ(shot.at(165, 90), p.green_lamp);
+    EXPECT_EQ(shot.at(100, 100), 1) << "sky";
+    EXPECT_TRUE(calls_named(run.trace, "Random").empty()) << "the drive has not begun";
   }
 }
 
