@@ -40,7 +40,9 @@ struct RealField {
   int width;
   int decimals;
 };
-constexpr IntField Field(long long value, int width) { return {value, width}; }
+constexpr IntField Field(long long value, int width) {
+  return {value, width};
+}
 constexpr RealField Field(double value, int width, int decimals) {
   return {value, width, decimals};
 }
@@ -159,10 +161,24 @@ double Random();
 
 // ---- Arithmetic of the original language ------------------------------------
 
-// Cuts toward zero.
-inline long long Trunc(long double x) { return static_cast<long long>(x); }
-// Nearest integer, halves away from zero.
-inline long long Round(long double x) { return std::llround(x); }
+namespace detail {
+// Run-time error 207 (invalid floating point operation), reported at the
+// place it is called from.
+[[noreturn]] void invalid_float_operation();
+}  // namespace detail
+
+// Cuts toward zero. The result is a 32-bit integer: a value outside that
+// range, or not a number, ends the program with run-time error 207.
+inline long long Trunc(long double x) {
+  if (!(x > -2147483649.0L && x < 2147483648.0L)) detail::invalid_float_operation();
+  return static_cast<long long>(x);
+}
+// Nearest integer, halves away from zero; 32-bit like Trunc, with the same
+// error outside that range.
+inline long long Round(long double x) {
+  if (!(x > -2147483648.5L && x < 2147483647.5L)) detail::invalid_float_operation();
+  return std::llround(x);
+}
 template <class T>
 constexpr T Sqr(T x) {
   return x * x;

@@ -1,6 +1,5 @@
 // The platform's main: checks the settings before the program's first
 // statement, runs the program's main block, and leaves by the one way out.
-#include <cstdio>
 #include <new>
 
 #include "console.hpp"
@@ -19,14 +18,25 @@ int main() {
   }
   vga16::run::install_signal_handlers();
   int code = 0;
+  bool heap_overflow = false;
   try {
     vga16::start_run(std::move(*settings));
     MainBlock();
   } catch (const vga16::run::ProgramEnd& end) {
     code = end.exit_code;
   } catch (const std::bad_alloc&) {
-    std::fputs("Runtime error 203 at 0000:0000.\n", stdout);  // heap overflow
+    heap_overflow = true;
+  }
+  if (heap_overflow) {
+    // Reported like every run-time error, after the output before it.
     code = 203;
+    if (vga16::runtime().writer) {
+      try {
+        vga16::runtime_error(203, nullptr);
+      } catch (const vga16::run::ProgramEnd& end) {
+        code = end.exit_code;
+      }
+    }
   }
   try {
     return vga16::finish_run(code);

@@ -13,11 +13,21 @@ namespace vga16 {
 
 namespace detail {
 
-bool tracing() { return vga16::tracing(); }
-void trace_write(std::string_view name, std::string_view args) { trace_call(name, args); }
-std::string trace_item(std::string_view cp866) { return trace_text(cp866).substr(1); }
-std::string trace_item(char c) { return trace_text(std::string_view(&c, 1)).substr(1); }
-std::string trace_item(long long v) { return std::to_string(v); }
+bool tracing() {
+  return vga16::tracing();
+}
+void trace_write(std::string_view name, std::string_view args) {
+  trace_call(name, args);
+}
+std::string trace_item(std::string_view cp866) {
+  return trace_text(cp866).substr(1);
+}
+std::string trace_item(char c) {
+  return trace_text(std::string_view(&c, 1)).substr(1);
+}
+std::string trace_item(long long v) {
+  return std::to_string(v);
+}
 std::string trace_item(IntField f) {
   return std::to_string(f.value) + ":" + std::to_string(f.width);
 }
@@ -26,14 +36,24 @@ std::string trace_item(RealField f) {
          std::to_string(f.decimals);
 }
 
-void write_text(std::string_view cp866) { console_text(cp866); }
-void write_char(char c) { console_text(std::string_view(&c, 1)); }
-void write_int(long long v) { console_text(console::format_int(v, 0)); }
-void write_int_field(IntField f) { console_text(console::format_int(f.value, f.width)); }
+void write_text(std::string_view cp866) {
+  console_text(cp866);
+}
+void write_char(char c) {
+  console_text(std::string_view(&c, 1));
+}
+void write_int(long long v) {
+  console_text(console::format_int(v, 0));
+}
+void write_int_field(IntField f) {
+  console_text(console::format_int(f.value, f.width));
+}
 void write_real_field(RealField f) {
   console_text(console::format_real(f.value, f.width, f.decimals));
 }
-void write_line_end() { console_line_end(); }
+void write_line_end() {
+  console_line_end();
+}
 
 }  // namespace detail
 
@@ -157,22 +177,26 @@ void Delay(std::uint16_t ms) {
 
 namespace {
 
-// The time of day as the PC's timer shows it: whole ticks of 65536/1193180 s
-// since midnight, converted to hours, minutes, seconds and hundredths.
+// The time of day as the PC's timer shows it: the start time, moved on by
+// the whole timer ticks (65536/1193180 s each) that the run's clock has
+// passed, in hundredths. At clock 0 it reads the start time itself, so a run
+// started at 10:00:00 sees 0 seconds in its first reading.
 struct TimeOfDay {
   std::uint16_t hour, minute, second, hundredths;
 };
 
 TimeOfDay time_of_day() {
   Runtime& r = runtime();
-  constexpr long long kTicksPerDay = 1573040;  // the timer's ticks from midnight to midnight
-  double seconds = *r.settings.start_time_s + r.clock.now() / 1000.0;
-  auto ticks = static_cast<long long>(std::floor(seconds * 1193180.0 / 65536.0));
-  ticks %= kTicksPerDay;
-  long long hs = ticks * 6553600 / 1193180;  // hundredths since midnight
-  return {static_cast<std::uint16_t>(hs / 360000 % 24),
-          static_cast<std::uint16_t>(hs / 6000 % 60), static_cast<std::uint16_t>(hs / 100 % 60),
-          static_cast<std::uint16_t>(hs % 100)};
+  constexpr double kTicksPerMs = 1193180.0 / 65536.0 / 1000.0;
+  constexpr double kHundredthsPerTick = 65536.0 * 100.0 / 1193180.0;
+  constexpr long long kHundredthsPerDay = 24LL * 60 * 60 * 100;
+  const double ticks = std::floor(r.clock.now() * kTicksPerMs);
+  // The small addend keeps a start such as 12:34:56.78, which a double holds
+  // a little below its exact value, on its hundredth.
+  const double hundredths = *r.settings.start_time_s * 100.0 + ticks * kHundredthsPerTick + 1e-6;
+  const long long hs = static_cast<long long>(std::floor(hundredths)) % kHundredthsPerDay;
+  return {static_cast<std::uint16_t>(hs / 360000), static_cast<std::uint16_t>(hs / 6000 % 60),
+          static_cast<std::uint16_t>(hs / 100 % 60), static_cast<std::uint16_t>(hs % 100)};
 }
 
 }  // namespace
@@ -192,7 +216,9 @@ void GetTime(std::uint16_t& hour, std::uint16_t& minute, std::uint16_t& second,
 // ---- Random numbers -----------------------------------------------------------------
 
 namespace {
-void step_seed() { runtime().seed = runtime().seed * 134775813u + 1u; }
+void step_seed() {
+  runtime().seed = runtime().seed * 134775813u + 1u;
+}
 }  // namespace
 
 void Randomize() {
@@ -227,5 +253,11 @@ void RunError(int code) {
   if (tracing()) trace_call("RunError", trace_int(code));
   runtime_error(code, __builtin_return_address(0));
 }
+
+namespace detail {
+void invalid_float_operation() {
+  runtime_error(207, __builtin_return_address(0));
+}
+}  // namespace detail
 
 }  // namespace vga16

@@ -195,6 +195,8 @@ void runtime_error(int code, const void* location) {
   char line[64];
   std::snprintf(line, sizeof line, "Runtime error %d at %04lX:%04lX.", code,
                 (offset >> 16) & 0xFFFF, offset & 0xFFFF);
+  // A line of its own, also when the program stopped in mid-line.
+  if (runtime().screen.cursor_x() != 1) console_line_end();
   console_text(line);
   console_line_end();
   run::end_program(code);
