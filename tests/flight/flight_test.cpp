@@ -85,15 +85,20 @@ TEST(Flight, FrameContentsFollowTheFrameNumber) {
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   const auto& t = run.trace;
 
-  // Per frame: the calls between one ClearDevice-ending helicopter and the
-  // next frame's sea.
-  std::vector<std::vector<std::string>> after_clear;  // names after the first ClearDevice
+  // A frame opens with the sea's fill style and runs up to the next frame's
+  // (or, after frame 700, to the key test); what follows its first
+  // ClearDevice is what stays on the screen.
+  std::vector<std::vector<std::string>> after_clear;
   std::vector<std::string> bomb_circles;
   for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i].name != "Bar") continue;
+    if (t[i].name != "SetFillStyle") continue;
+    ASSERT_EQ(args_of(t[i]), "1 3") << t[i].line;
+    ASSERT_LT(i + 1, t.size());
+    ASSERT_EQ(t[i + 1].name + " " + args_of(t[i + 1]), "Bar 0 450 640 650") << t[i + 1].line;
     std::size_t clear = index_of(t, "ClearDevice", i);
-    std::size_t next = index_of(t, "Bar", i + 1);
+    std::size_t next = index_of(t, "SetFillStyle", i + 1);
     if (next == t.size()) next = index_of(t, "KeyPressed", i);
+    ASSERT_LT(clear, next) << "frame " << after_clear.size() + 1 << " has no clearing";
     std::vector<std::string> names;
     for (std::size_t j = clear + 1; j < next; ++j) {
       names.push_back(t[j].name);
