@@ -2,6 +2,9 @@
 // rounds, the unseeded explosion lines and the failed start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -162,6 +165,44 @@ TEST(Flight, ExplosionLinesComeFromTheUnseededGenerator) {
     EXPECT_EQ(colours[k], expected_colour[k]) << "explosion " << k + 1;
     EXPECT_EQ(lines[k], expected_line[k]) << "explosion " << k + 1;
   }
+}
+
+// Both clearings leave nothing of sea, helicopter or boat: after the round
+// the screen holds only the last explosion line, over the blue background.
+TEST(Flight, EndPictureHoldsOnlyTheLastExplosionLine) {
+  auto dir = temp_dir("flight");
+  auto r = run_program("flight", {{"VGA16_VIDEO", "headless"},
+                                  {"VGA16_SPEED", "fast"},
+                                  {"VGA16_KEYS", "@0 x"},
+                                  {"VGA16_TRACE", (dir / "trace.txt").string()},
+                                  {"VGA16_SNAPSHOT", (dir / "end.png").string()}});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto lines = calls_named(read_trace(dir / "trace.txt"), "Line");
+  ASSERT_FALSE(lines.empty());
+  const auto& last = lines.back();
+  ASSERT_EQ(last.args.size(), 4u);
+  ASSERT_EQ(last.args[0] + " " + last.args[1], "400 480");
+  const double ex = std::stod(last.args[2]), ey = std::stod(last.args[3]);
+
+  Snapshot s = read_snapshot(dir / "end.png");
+  ASSERT_EQ(s.width, 640);
+  ASSERT_GE(s.palette.size(), 16u);
+  EXPECT_EQ(s.palette[0], (std::array<std::uint8_t, 3>{0, 0, 170}));
+  // Distance of a pixel from the segment (400, 480)-(ex, ey).
+  auto distance = [&](double x, double y) {
+    const double dx = ex - 400, dy = ey - 480;
+    double u = ((x - 400) * dx + (y - 480) * dy) / (dx * dx + dy * dy);
+    u = std::clamp(u, 0.0, 1.0);
+    return std::hypot(x - (400 + u * dx), y - (480 + u * dy));
+  };
+  int lit = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      if (s.at(x, y) == 0) continue;
+      ++lit;
+      ASSERT_LE(distance(x, y), 2.5) << "pixel (" << x << ", " << y << ") off the last line";
+    }
+  EXPECT_GT(lit, 0);
 }
 
 TEST(Flight, KeyArrivingInSecondRoundEndsAfterThatRound) {
