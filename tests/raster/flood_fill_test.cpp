@@ -1,0 +1,220 @@
+// Flood fill: seeded inside any closed outline the device draws, it never
+// gets out (the outlines are 8-connected, the fill 4-connected); it paints
+// over other colours up to the border colour; a seed on the border colour
+// or off the screen paints nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pixels.hpp"
+
+namespace vga16::raster {
+namespace {
+
+using testing::blank_surface;
+using testing::count_value;
+
+constexpr std::uint8_t kBorder = 15, kFill = 4;
+
+struct Closed {
+  std::string name;
+  std::function<void(Surface&)> draw;  // in kBorder
+  Point seed;                          // a point inside
+  int x1, y1, x2, y2;                  // bounding box of the outline, inclusive
+};
+
+Pen pen(int thickness) {
+  return Pen{kBorder, kSolidPattern, thickness};
+}
+
+// An arc closed by the chord between the ends it reports.
+void arc_with_chord(Surface& s, int cx, int cy, int start, int end, int r, int thickness) {
+  ArcEnds e{};
+  ellipse_arc(s, cx, cy, start, end, r, r, pen(thickness), &e);
+  line(s, e.x_start, e.y_start, e.x_end, e.y_end, pen(thickness));
+}
+
+std::vector<Closed> closed_shapes() {
+  std::vector<Closed> shapes;
+  const int cx = 320, cy = 240;
+  for (int r = 1; r <= 200; ++r)
+    for (int t : {1, 3})
+      if (t == 1 || r >= 2)
+        shapes.push_back({"circle r " + std::to_string(r) + " thickness " + std::to_string(t),
+                          [=](Surface& s) { ellipse_arc(s, cx, cy, 0, 360, r, r, pen(t)); },
+                          {cx, cy},
+                          cx - r - 1,
+                          cy - r - 1,
+                          cx + r + 1,
+                          cy + r + 1});
+  const int ellipses[][2] = {{2, 1},  {5, 2},   {1, 5},    {17, 3},    {3, 40},  {60, 9},
+                             {99, 2}, {2, 120}, {150, 70}, {300, 200}, {45, 44}, {239, 238}};
+  for (const auto& e : ellipses)
+    for (int t : {1, 3}) {
+      const int rx = e[0], ry = e[1];
+      if (t == 3 && std::min(rx, ry) < 3) continue;  // a thick outline that thin has no inside
+      shapes.push_back({"ellipse " + std::to_string(rx) + "x" + std::to_string(ry) + " thickness " +
+                            std::to_string(t),
+                        [=](Surface& s) { ellipse_arc(s, cx, cy, 0, 360, rx, ry, pen(t)); },
+                        {cx, cy},
+                        cx - rx - 1,
+                        cy - ry - 1,
+                        cx + rx + 1,
+                        cy + ry + 1});
+    }
+  // Arcs of at least 60 degrees closed by their chord, seeded between the
+  // chord and the arc on the arc's middle ray.
+  const int arcs[][3] = {{0, 90, 30},    {150, 10, 40},  {360, 180, 25}, {30, 300, 60},
+                         {200, 340, 80}, {-45, 45, 100}, {10, 80, 150},  {95, 275, 12}};
+  for (const auto& a : arcs)
+    for (int t : {1, 3}) {
+      const int start = a[0], end = a[1], r = a[2];
+      const double span = std::fmod(end - start + 720.0, 360.0);
+      const double mid = (start + span / 2) * 3.14159265358979323846 / 180.0;
+      const double chord_distance = r * std::cos(span / 2 * 3.14159265358979323846 / 180.0);
+      const double d = (r + chord_distance) / 2;
+      shapes.push_back({"arc " + std::to_string(start) + ".." + std::to_string(end) + " r " +
+                            std::to_string(r) + " with chord, thickness " + std::to_string(t),
+                        [=](Surface& s) { arc_with_chord(s, cx, cy, start, end, r, t); },
+                        {static_cast<int>(std::lround(cx + d * std::cos(mid))),
+                         static_cast<int>(std::lround(cy - d * std::sin(mid)))},
+                        cx - r - 1,
+                        cy - r - 1,
+                        cx + r + 1,
+                        cy + r + 1});
+    }
+  // Pie slices with an empty inside: their outline alone.
+  const int slices[][3] = {
+      {0, 90, 30}, {150, 10, 40}, {45, 135, 100}, {300, 30, 70}, {10, 20, 150}};
+  for (const auto& p : slices) {
+    const int start = p[0], end = p[1], r = p[2];
+    const double span = std::fmod(end - start + 720.0, 360.0);
+    const double mid = (start + span / 2) * 3.14159265358979323846 / 180.0;
+    shapes.push_back({"pie slice " + std::to_string(start) + ".." + std::to_string(end) + " r " +
+                          std::to_string(r),
+                      [=](Surface& s) { pie_slice(s, cx, cy, start, end, r, 0, pen(1)); },
+                      {static_cast<int>(std::lround(cx + r * 0.6 * std::cos(mid))),
+                       static_cast<int>(std::lround(cy - r * 0.6 * std::sin(mid)))},
+                      cx - r - 1,
+                      cy - r - 1,
+                      cx + r + 1,
+                      cy + r + 1});
+  }
+  struct Poly {
+    const char* name;
+    std::vector<Point> points;
+    Point seed;
+  };
+  const Poly polys[] = {
+      {"triangle", {{300, 100}, {420, 300}, {200, 260}}, {310, 220}},
+      {"thin steep triangle", {{320, 10}, {324, 470}, {318, 470}}, {321, 400}},
+      {"thin flat triangle", {{10, 240}, {630, 243}, {630, 236}}, {600, 240}},
+      {"concave arrow",
+       {{320, 50}, {400, 150}, {350, 150}, {350, 400}, {290, 400}, {290, 150}, {240, 150}},
+       {320, 300}},
+      {"star's middle", {{320, 60}, {380, 400}, {150, 180}, {490, 180}, {260, 400}}, {320, 250}},
+      {"ragged", {{100, 100}, {103, 300}, {140, 101}, {160, 350}, {200, 99}, {90, 420}}, {95, 390}},
+  };
+  for (const auto& p : polys)
+    for (int t : {1, 3}) {
+      int x1 = 640, y1 = 480, x2 = -1, y2 = -1;
+      for (const Point& q : p.points) {
+        x1 = std::min(x1, q.x - 1);
+        y1 = std::min(y1, q.y - 1);
+        x2 = std::max(x2, q.x + 1);
+        y2 = std::max(y2, q.y + 1);
+      }
+      std::vector<Point> points = p.points;
+      shapes.push_back({std::string("polygon ") + p.name + " thickness " + std::to_string(t),
+                        [=](Surface& s) { fill_polygon(s, points, 0, pen(t)); }, p.seed, x1, y1, x2,
+                        y2});
+    }
+  for (int t : {1, 3})
+    shapes.push_back({"rectangle thickness " + std::to_string(t),
+                      [=](Surface& s) { rectangle(s, 100, 100, 106, 380, pen(t)); },
+                      {103, 200},
+                      99,
+                      99,
+                      107,
+                      381});
+  return shapes;
+}
+
+TEST(FloodFill, SeededInsideAClosedOutlineNeverReachesTheOutside) {
+  FloodFiller filler;
+  auto s = blank_surface();
+  for (const Closed& shape : closed_shapes()) {
+    clear(*s);
+    shape.draw(*s);
+    ASSERT_NE(get_pixel(*s, shape.seed.x, shape.seed.y), kBorder)
+        << shape.name << ": the seed lies on the outline";
+    const long filled = filler.fill(*s, shape.seed.x, shape.seed.y, kBorder, kFill);
+    EXPECT_GT(filled, 0) << shape.name;
+    EXPECT_EQ(get_pixel(*s, shape.seed.x, shape.seed.y), kFill) << shape.name;
+    // Everything outside the outline's bounding box is untouched.
+    long escaped = 0;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        if ((x < shape.x1 || x > shape.x2 || y < shape.y1 || y > shape.y2) && s->row(y)[x] != 0)
+          ++escaped;
+    EXPECT_EQ(escaped, 0) << shape.name << ": the fill leaked out";
+  }
+}
+
+TEST(FloodFill, PaintsOverOtherColoursUpToTheBorder) {
+  FloodFiller filler;
+  auto s = blank_surface();
+  rectangle(*s, 10, 10, 30, 30, pen(1));
+  bar(*s, 12, 12, 20, 20, 2);
+  put_pixel(*s, 25, 25, 9);
+  put_pixel(*s, 50, 50, 3);  // outside: stays
+  EXPECT_EQ(filler.fill(*s, 15, 15, kBorder, kFill), 19 * 19);
+  for (int y = 11; y <= 29; ++y)
+    for (int x = 11; x <= 29; ++x) ASSERT_EQ(get_pixel(*s, x, y), kFill) << x << ", " << y;
+  EXPECT_EQ(get_pixel(*s, 50, 50), 3);
+  EXPECT_EQ(get_pixel(*s, 10, 10), kBorder);
+  EXPECT_EQ(count_value(*s, kBorder), 80);
+}
+
+TEST(FloodFill, FillsWithTheBorderColourOrTheColourAlreadyThere) {
+  FloodFiller filler;
+  for (std::uint8_t fill : {kBorder, std::uint8_t{0}}) {
+    auto s = blank_surface();
+    rectangle(*s, 10, 10, 20, 20, pen(1));
+    EXPECT_EQ(filler.fill(*s, 15, 15, kBorder, fill), 9 * 9) << "fill " << int(fill);
+    EXPECT_EQ(get_pixel(*s, 5, 5), 0);
+    EXPECT_EQ(get_pixel(*s, 15, 15), fill);
+  }
+}
+
+TEST(FloodFill, NothingOnABorderSeedOrOffTheScreen) {
+  FloodFiller filler;
+  auto s = blank_surface();
+  rectangle(*s, 10, 10, 20, 20, pen(1));
+  const auto before = s->pixels;
+  const Point seeds[] = {{10, 15}, {-1, 15}, {640, 0}, {0, 480}, {-100000, -100000}};
+  for (const Point& seed : seeds) {
+    EXPECT_EQ(filler.fill(*s, seed.x, seed.y, kBorder, kFill), 0) << seed.x << ", " << seed.y;
+    EXPECT_EQ(s->pixels, before) << seed.x << ", " << seed.y;
+  }
+}
+
+TEST(FloodFill, FillsTheWholeScreenAndAMazeOfSpans) {
+  FloodFiller filler;
+  auto s = blank_surface();
+  EXPECT_EQ(filler.fill(*s, 639, 479, kBorder, kFill), long{kScreenWidth} * kScreenHeight);
+  // A comb of border columns with gaps alternately at the top and bottom
+  // makes one long winding region of many spans per row.
+  clear(*s);
+  for (int x = 1; x < kScreenWidth; x += 2)
+    line(*s, x, x % 4 == 1 ? 1 : 0, x, x % 4 == 1 ? kScreenHeight - 1 : kScreenHeight - 2, pen(1));
+  const long border = count_value(*s, kBorder);
+  EXPECT_EQ(filler.fill(*s, 0, 0, kBorder, kFill), long{kScreenWidth} * kScreenHeight - border);
+  EXPECT_EQ(count_value(*s, 0), 0);
+}
+
+}  // namespace
+}  // namespace vga16::raster

@@ -1,0 +1,162 @@
+// Lines and rectangles: exact pixels of small cases worked out by hand, the
+// same pixels whichever end comes first, styles and thickness.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "pixels.hpp"
+
+namespace vga16::raster {
+namespace {
+
+using testing::blank_surface;
+using testing::picture;
+using testing::PointSet;
+using testing::set_pixels;
+
+constexpr int kOx = 100, kOy = 100;  // the origin the cases are drawn from
+
+struct LineCase {
+  const char* name;
+  int dx, dy;  // the far end, from the origin
+  PointSet expected;
+};
+
+// Along the major axis every coordinate gets the pixel nearest the ideal
+// line: for a slope of 2/5, minor offsets 0, 0.4, 0.8, 1.2, 1.6, 2 round to
+// 0, 0, 1, 1, 2, 2.
+const LineCase kLineCases[] = {
+    {"octant 1 (right, a little down)", 5, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}},
+    {"octant 2 (down, a little right)", 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}},
+    {"octant 3 (down, a little left)", -2, 5, {{0, 0}, {0, 1}, {-1, 2}, {-1, 3}, {-2, 4}, {-2, 5}}},
+    {"octant 4 (left, a little down)",
+     -5,
+     2,
+     {{0, 0}, {-1, 0}, {-2, 1}, {-3, 1}, {-4, 2}, {-5, 2}}},
+    {"octant 5 (left, a little up)",
+     -5,
+     -2,
+     {{0, 0}, {-1, 0}, {-2, -1}, {-3, -1}, {-4, -2}, {-5, -2}}},
+    {"octant 6 (up, a little left)",
+     -2,
+     -5,
+     {{0, 0}, {0, -1}, {-1, -2}, {-1, -3}, {-2, -4}, {-2, -5}}},
+    {"octant 7 (up, a little right)", 2, -5, {{0, 0}, {0, -1}, {1, -2}, {1, -3}, {2, -4}, {2, -5}}},
+    {"octant 8 (right, a little up)", 5, -2, {{0, 0}, {1, 0}, {2, -1}, {3, -1}, {4, -2}, {5, -2}}},
+    {"diagonal", 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+    {"horizontal", 3, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
+    {"vertical", 0, -3, {{0, 0}, {0, -1}, {0, -2}, {0, -3}}},
+    {"one point", 0, 0, {{0, 0}}},
+    // A slope of 1/2 puts every other pixel exactly between two rows: the
+    // smaller coordinate is taken.
+    {"exact halves", 4, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+    {"exact halves, steep and leftwards", -2, -4, {{0, 0}, {-1, -1}, {-1, -2}, {-2, -3}, {-2, -4}}},
+};
+
+TEST(Line, SmallCasesHaveTheirHandWorkedPixelsFromEitherEnd) {
+  const Pen pen{15, kSolidPattern, 1};
+  for (const LineCase& c : kLineCases) {
+    for (bool reversed : {false, true}) {
+      auto s = blank_surface();
+      if (reversed)
+        line(*s, kOx + c.dx, kOy + c.dy, kOx, kOy, pen);
+      else
+        line(*s, kOx, kOy, kOx + c.dx, kOy + c.dy, pen);
+      EXPECT_EQ(set_pixels(*s, kOx, kOy), c.expected) << c.name << (reversed ? ", reversed" : "");
+    }
+  }
+}
+
+TEST(Line, DrawnBackOverItselfCoversTheSamePixels) {
+  // Programs erase a line by drawing it again, not always from the same end.
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> coord(-200, 840);
+  const Pen pen{9, kSolidPattern, 1};
+  for (int i = 0; i < 300; ++i) {
+    const int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
+    auto forward = blank_surface(), backward = blank_surface();
+    line(*forward, x1, y1, x2, y2, pen);
+    line(*backward, x2, y2, x1, y1, pen);
+    ASSERT_EQ(forward->pixels, backward->pixels)
+        << "(" << x1 << ", " << y1 << ") - (" << x2 << ", " << y2 << ")";
+  }
+}
+
+TEST(Line, ReturnsThePixelsWrittenAndMarksThemChanged) {
+  auto s = blank_surface();
+  s->changed.clear();
+  EXPECT_EQ(line(*s, 10, 20, 15, 22, Pen{15, kSolidPattern, 1}), 6);
+  EXPECT_EQ(s->changed.x1, 10);
+  EXPECT_EQ(s->changed.y1, 20);
+  EXPECT_EQ(s->changed.x2, 15);
+  EXPECT_EQ(s->changed.y2, 22);
+}
+
+TEST(Line, ThickLinesWidenAcrossTheMinorAxis) {
+  auto flat = blank_surface(), steep = blank_surface();
+  line(*flat, 10, 10, 15, 12, Pen{15, kSolidPattern, 3});
+  EXPECT_EQ(picture(*flat, 9, 8, 8, 7), (std::vector<std::string>{
+                                            "........",
+                                            ".##.....",
+                                            ".####...",
+                                            ".######.",
+                                            "...####.",
+                                            ".....##.",
+                                            "........",
+                                        }));
+  line(*steep, 10, 10, 12, 15, Pen{15, kSolidPattern, 3});
+  EXPECT_EQ(picture(*steep, 8, 9, 7, 8), (std::vector<std::string>{
+                                             ".......",
+                                             ".###...",
+                                             ".###...",
+                                             "..###..",
+                                             "..###..",
+                                             "...###.",
+                                             "...###.",
+                                             ".......",
+                                         }));
+}
+
+TEST(Rectangle, DottedKeepsTheColourOfItsOffPixels) {
+  // Dotted is two pixels on, two off, restarting at each corner of the path
+  // (x1, y1) -> (x2, y1) -> (x2, y2) -> (x1, y2) -> (x1, y1).
+  auto s = blank_surface();
+  bar(*s, 0, 0, 20, 20, 2);
+  rectangle(*s, 1, 1, 8, 5, Pen{15, kDottedPattern, 1});
+  const char* expected[] = {
+      "##..##.#", ".......#", "........", "#.......", "#.##..##",
+  };
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(get_pixel(*s, 1 + x, 1 + y), expected[y][x] == '#' ? 15 : 2)
+          << "at (" << x << ", " << y << ") of the rectangle";
+}
+
+TEST(Rectangle, SolidDashedAndThickOutlines) {
+  auto solid = blank_surface();
+  rectangle(*solid, 12, 11, 10, 13, Pen{15, kSolidPattern, 1});  // corners in any order
+  EXPECT_EQ(picture(*solid, 9, 10, 5, 5),
+            (std::vector<std::string>{".....", ".###.", ".#.#.", ".###.", "....."}));
+
+  auto dashed = blank_surface();
+  line(*dashed, 0, 0, 19, 0, Pen{15, kDashedPattern, 1});
+  EXPECT_EQ(picture(*dashed, 0, 0, 20, 1), (std::vector<std::string>{"#####...#####...####"}));
+
+  auto thick = blank_surface();
+  rectangle(*thick, 10, 10, 16, 15, Pen{15, kSolidPattern, 3});
+  EXPECT_EQ(picture(*thick, 8, 8, 11, 10), (std::vector<std::string>{
+                                               "...........",
+                                               "..#######..",
+                                               ".#########.",
+                                               ".#########.",
+                                               ".###...###.",
+                                               ".###...###.",
+                                               ".#########.",
+                                               ".#########.",
+                                               "..#######..",
+                                               "...........",
+                                           }));
+}
+
+}  // namespace
+}  // namespace vga16::raster
