@@ -1,0 +1,174 @@
+#include "gallery.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "program_runner.hpp"
+
+namespace vga16::launcher {
+namespace {
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The clock of the trace's last line: how long the run lasted in program time.
+double last_clock_seconds(const std::filesystem::path& trace) {
+  std::ifstream in(trace);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  return last.empty() ? 0.0 : std::strtod(last.c_str(), nullptr) / 1000.0;
+}
+
+std::string html_escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  return out;
+}
+
+std::string output_name(const ProgramEntry& p) {
+  return std::string(p.name) + (p.text_mode ? ".txt" : ".gif");
+}
+
+// One program's card: its picture or text screen, name, description and command.
+std::string card(const ProgramEntry& p, const std::filesystem::path& dir, bool ok) {
+  std::ostringstream html;
+  html << "<section class=\"program\" id=\"" << p.name << "\">\n";
+  if (!ok)
+    html << "<p class=\"failed\">The demo run failed.</p>\n";
+  else if (p.text_mode)
+    html << "<pre class=\"screen\">" << html_escaped(read_file(dir / output_name(p))) << "</pre>\n";
+  else
+    html << "<img src=\"" << output_name(p) << "\" width=\"640\" height=\"480\" alt=\"" << p.name
+         << "\">\n";
+  html << "<h2>" << p.name << "</h2>\n<p>" << html_escaped(p.description) << "</p>\n"
+       << "<code>vga16 run " << p.name << "</code>\n</section>\n";
+  return html.str();
+}
+
+constexpr const char* kPageHead = R"(<!DOCTYPE html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<title>vga16 gallery</title>
+<style>
+body { background: #111; color: #ddd; font-family: sans-serif; margin: 2em; }
+main { display: flex; flex-wrap: wrap; gap: 2em; }
+.program { width: 640px; }
+img { image-rendering: pixelated; display: block; }
+pre.screen { background: #000; color: #aaa; width: 640px; height: 480px; margin: 0;
+             font-size: 12px; line-height: 19px; overflow: hidden; }
+code { color: #8f8; }
+.failed { color: #f66; }
+</style>
+</head>
+<body>
+<h1>vga16 gallery</h1>
+<p>Every program's demo run, recorded headless. Run one yourself with the command below it.</p>
+<main>
+)";
+
+}  // namespace
+
+DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path& output) {
+  DemoResult result;
+  std::filesystem::path trace = output;
+  trace += ".trace";
+  std::filesystem::path log = output;
+  log += ".log";
+  RunSettings s;
+  s.headless = true;
+  s.input_from_null = true;
+  s.time = kDemoTime;
+  s.speed = "period";
+  if (!program.demo.keys.empty())
+    s.keys = std::string(program.demo.keys);
+  else
+    s.keys = "@0";  // no keys at all: neither the terminal nor standard input
+  if (!program.demo.until.empty()) s.until = std::string(program.demo.until);
+  (program.text_mode ? s.console : s.record) = output.string();
+  s.trace = trace.string();
+  s.output_log = log;
+
+  int code = run_program(program.name, s, result.error);
+  result.program_seconds = last_clock_seconds(trace);
+  std::string messages = read_file(log);
+  std::error_code ignored;
+  std::filesystem::remove(trace, ignored);
+  std::filesystem::remove(log, ignored);
+  if (code != 0) {
+    if (result.error.empty()) result.error = "exit code " + std::to_string(code);
+    if (!messages.empty()) result.error += "; the program said:\n" + messages;
+    return result;
+  }
+  if (!std::filesystem::exists(output)) {
+    result.error = "the run left no " + output.filename().string();
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+int write_gallery(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "vga16: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+    return static_cast<int>(programs().size());
+  }
+  int failed = 0;
+  std::string cards;
+  const auto all = programs();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const ProgramEntry& p = all[i];
+    DemoResult r = record_demo(p, dir / output_name(p));
+    if (r.ok) {
+      std::fprintf(stderr, "[%zu/%zu] %.*s %.1f s of program time\n", i + 1, all.size(),
+                   static_cast<int>(p.name.size()), p.name.data(), r.program_seconds);
+    } else {
+      ++failed;
+      std::fprintf(stderr, "[%zu/%zu] %.*s failed: %s\n", i + 1, all.size(),
+                   static_cast<int>(p.name.size()), p.name.data(), r.error.c_str());
+    }
+    cards += card(p, dir, r.ok);
+  }
+  // The page is written whole or not at all.
+  std::filesystem::path page = dir / "index.html", partial = dir / "index.html.partial";
+  {
+    std::ofstream out(partial, std::ios::binary);
+    out << kPageHead << cards << "</main>\n</body>\n</html>\n";
+    if (!out.flush()) {
+      std::fprintf(stderr, "vga16: cannot write %s\n", partial.c_str());
+      return failed + 1;
+    }
+  }
+  std::filesystem::rename(partial, page, ec);
+  if (ec) {
+    std::fprintf(stderr, "vga16: cannot write %s: %s\n", page.c_str(), ec.message().c_str());
+    return failed + 1;
+  }
+  std::fprintf(stderr, "vga16: the gallery is %s\n", page.c_str());
+  return failed;
+}
+
+}  // namespace vga16::launcher

@@ -1,0 +1,28 @@
+// Recording the demo runs: one program to a file, or all of them into a gallery page.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "catalogue.hpp"
+
+namespace vga16::launcher {
+
+// The time of day every demo run starts at, so that a demo plays the same on every machine.
+inline constexpr const char* kDemoTime = "10:00:00";
+
+struct DemoResult {
+  bool ok = false;
+  double program_seconds = 0;  // the run's clock at its last call
+  std::string error;           // why it failed, with the program's own messages
+};
+
+// Runs the program's demo headless, recording it to `output` (a GIF, or the text screen for
+// a console program).
+DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path& output);
+
+// Records every program into `dir` and writes dir/index.html; reports progress on standard
+// error. Returns the number of programs that failed.
+int write_gallery(const std::filesystem::path& dir);
+
+}  // namespace vga16::launcher
