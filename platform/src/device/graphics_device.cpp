@@ -8,6 +8,7 @@
 #include "display/displays.hpp"
 #include "files/bgi_files.hpp"
 #include "files/dos_path.hpp"
+#include "files/data_tree.hpp"
 #include "graphics.hpp"
 #include "run/run.hpp"
 #include "services/runtime.hpp"
@@ -71,7 +72,7 @@ std::string image_arg(std::span<const std::uint8_t> image) {
 }
 
 std::string drive_c() {
-  return VGA16_DEFAULT_DRIVE_C;
+  return files::default_drive_c(VGA16_DEFAULT_DRIVE_C);
 }
 
 constexpr std::array<const char*, 11> kFontFiles = {
