@@ -37,24 +37,25 @@ struct AirstrikeRun {
 };
 
 AirstrikeRun run_airstrike(std::map<std::string, std::string> extra = {},
-                           const std::string& video = "headless") {
+                           const std::string& video = "headless", bool traced = true) {
   auto dir = temp_dir("airstrike");
   std::map<std::string, std::string> env = {{"VGA16_VIDEO", video},
                                             {"VGA16_SPEED", "fast"},
                                             {"VGA16_TIME", "12:00:00"},
-                                            {"VGA16_TRACE", (dir / "trace.txt").string()},
                                             {"VGA16_SNAPSHOT", (dir / "end.png").string()}};
+  if (traced) env["VGA16_TRACE"] = (dir / "trace.txt").string();
   for (auto& [k, v] : extra) env[k] = v;
   AirstrikeRun run;
   run.result = run_program("airstrike", env);
-  run.trace = read_trace(dir / "trace.txt");
+  if (traced) run.trace = read_trace(dir / "trace.txt");
   if (std::filesystem::exists(dir / "end.png")) run.snapshot = read_snapshot(dir / "end.png");
   std::filesystem::remove_all(dir);
   return run;
 }
 
+// A picture in the middle of the run.
 AirstrikeRun run_until(int ms) {
-  return run_airstrike({{"VGA16_UNTIL", std::to_string(ms)}});
+  return run_airstrike({{"VGA16_UNTIL", std::to_string(ms)}}, "headless", false);
 }
 
 // The whole run, ended by input running out at the final wait.
@@ -75,6 +76,17 @@ constexpr Rgb kBlack = {0, 0, 0};
 
 Rgb shown(const Snapshot& s, int x, int y) {
   return s.palette.at(s.at(x, y));
+}
+
+// The first pixel (in reading order) for which bad(x, y, value) holds, as
+// "x,y = value", or "" when there is none.
+template <class Bad>
+std::string first_pixel_where(const Snapshot& s, Bad bad) {
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x)
+      if (bad(x, y, s.at(x, y)))
+        return std::to_string(x) + "," + std::to_string(y) + " = " + std::to_string(s.at(x, y));
+  return "";
 }
 
 std::set<std::pair<int, int>> pixels_of(const Snapshot& s, std::uint8_t colour) {
@@ -172,8 +184,9 @@ TEST(Airstrike, RedBombFallsFromFrame101OntoTheTurret) {
     if (tank.count({x, y})) continue;
     EXPECT_TRUE(x >= 503 && x <= 521 && y >= 429 && y <= 444) << x << "," << y;
   }
-  for (int y = 25; y <= 30; ++y)
-    for (int x = 0; x <= 491; ++x) ASSERT_EQ(s.at(x, y), 7) << x << "," << y;
+  EXPECT_EQ(first_pixel_where(
+                s, [](int x, int y, int v) { return y >= 25 && y <= 30 && x <= 491 && v != 7; }),
+            "");
 }
 
 TEST(Airstrike, CarriedBombShowsOnlyAsAGapInThePlane) {
@@ -273,14 +286,14 @@ TEST(Airstrike, ScreenFlashesWhiteAfterEachRing) {
     const auto& s = *run.snapshot;
     EXPECT_EQ(s.palette.at(0), c.background) << c.when;
     // The screen was cleared: nothing but rings and dots in the square.
-    for (int y = 0; y < s.height; ++y)
-      for (int x = 0; x < s.width; ++x) {
-        int v = s.at(x, y);
-        if (v == 0) continue;
-        ASSERT_TRUE(v == 4 || v == 14) << c.when << ": " << x << "," << y << " = " << v;
-        ASSERT_TRUE(x >= 441 && x <= 538 && y >= 341 && y <= 438)
-            << c.when << ": " << x << "," << y;
-      }
+    EXPECT_EQ(first_pixel_where(s,
+                                [](int x, int y, int v) {
+                                  bool ring = v == 4 || v == 14;
+                                  bool near = x >= 441 && x <= 538 && y >= 341 && y <= 438;
+                                  return v != 0 && !(ring && near);
+                                }),
+              "")
+        << c.when;
   }
   // The last ring with its dot, on the screen at the end of the phase.
   auto last = run_until(kExplosionStart + 1975);
@@ -334,26 +347,24 @@ TEST(Airstrike, SunsetPicture) {
   for (const Case& c : cases) EXPECT_EQ(s.at(c.x, c.y), c.colour) << c.what;
 
   // No sun below the horizon; above the band only sky, trail and the sun's cap.
-  for (int y = 0; y < s.height; ++y)
-    for (int x = 0; x < s.width; ++x) {
-      int v = s.at(x, y);
-      if (y >= 240 && y <= 460) {
-        ASSERT_EQ(v, 1) << x << "," << y;
-      } else if (y > 460) {
-        ASSERT_EQ(v, 0) << x << "," << y;
-      } else if (y < 164 && !(y >= 55 && y <= 60)) {
-        bool cap = y >= 159 && (v == 4 || v == 14) && x >= 279 && x <= 359;
-        ASSERT_TRUE(v == 0 || v == 15 || cap) << x << "," << y << " = " << v;
-      }
-    }
+  EXPECT_EQ(first_pixel_where(s, [](int, int y, int v) { return y >= 240 && y <= 460 && v != 1; }),
+            "");
+  EXPECT_EQ(first_pixel_where(s, [](int, int y, int v) { return y > 460 && v != 0; }), "");
+  EXPECT_EQ(first_pixel_where(s,
+                              [](int x, int y, int v) {
+                                if (y >= 164 || (y >= 55 && y <= 60)) return false;
+                                bool cap = y >= 159 && (v == 4 || v == 14) && x >= 279 && x <= 359;
+                                return !(v == 0 || v == 15 || cap);
+                              }),
+            "");
 }
 
 TEST(Airstrike, FinalFlightLeavesItsTrailAndWaitsForEnter) {
   ASSERT_TRUE(whole_run().snapshot);
   const auto& s = *whole_run().snapshot;
   // The exhaust rectangle advances one pixel a frame and nothing erases it.
-  for (int y = 55; y <= 60; ++y)
-    for (int x = 0; x < s.width; ++x) ASSERT_EQ(s.at(x, y), 7) << x << "," << y;
+  EXPECT_EQ(first_pixel_where(s, [](int, int y, int v) { return y >= 55 && y <= 60 && v != 7; }),
+            "");
   for (int x = 0; x < s.width; ++x) {
     EXPECT_EQ(shown(s, x, 54), kWhite) << x;
     EXPECT_EQ(shown(s, x, 61), kWhite) << x;

@@ -32,23 +32,23 @@ struct PebbleRun {
 };
 
 PebbleRun run_pebble(std::map<std::string, std::string> extra = {},
-                     const std::string& video = "headless") {
+                     const std::string& video = "headless", bool traced = true) {
   auto dir = temp_dir("pebble");
   std::map<std::string, std::string> env = {{"VGA16_VIDEO", video},
                                             {"VGA16_SPEED", "fast"},
-                                            {"VGA16_TRACE", (dir / "trace.txt").string()},
                                             {"VGA16_SNAPSHOT", (dir / "end.png").string()}};
+  if (traced) env["VGA16_TRACE"] = (dir / "trace.txt").string();
   for (auto& [k, v] : extra) env[k] = v;
   PebbleRun run;
   run.result = run_program("pebble", env);
-  run.trace = read_trace(dir / "trace.txt");
+  if (traced) run.trace = read_trace(dir / "trace.txt");
   if (std::filesystem::exists(dir / "end.png")) run.snapshot = read_snapshot(dir / "end.png");
   std::filesystem::remove_all(dir);
   return run;
 }
 
 Snapshot snapshot_at(int ms) {
-  auto run = run_pebble({{"VGA16_UNTIL", std::to_string(ms)}});
+  auto run = run_pebble({{"VGA16_UNTIL", std::to_string(ms)}}, "headless", false);
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
   if (!run.snapshot) throw std::runtime_error("no snapshot at " + std::to_string(ms));
   return *run.snapshot;
@@ -203,16 +203,17 @@ TEST(Pebble, RippleStepsAreDrawnAndWipedEachTime) {
     auto after = last ? *whole_run().snapshot : snapshot_at(kRipplesStart + k * kRippleStep + 45);
     const int ax = 297 + k + 1, ay = 271 + k + 1;
     int arc = 0;
+    std::string changed;
     for (int y = top; y <= bottom; ++y)
       for (int x = left; x <= right; ++x) {
         bool in_arc_box = !last && x >= ax - 4 && x <= ax + 4 && y >= ay - 4 && y <= ay + 4;
         if (in_arc_box) {
           arc += after.at(x, y) == 15;
-          continue;
+        } else if (after.at(x, y) != reference.at(x, y) && changed.empty()) {
+          changed = std::to_string(x) + "," + std::to_string(y);
         }
-        ASSERT_EQ(after.at(x, y), reference.at(x, y))
-            << "after step " << k << " at " << x << "," << y;
       }
+    EXPECT_EQ(changed, "") << "after step " << k;
     if (!last) {
       EXPECT_GT(arc, 0) << "the next arc, after step " << k;
     }
