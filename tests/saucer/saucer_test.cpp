@@ -179,7 +179,7 @@ TEST(Saucer, FlightStaysOnScreenAndBouncesWithTheRandomSteps) {
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   const auto& t = run.trace;
 
-  // The path as the description's stepping gives it from the generator's
+  // The path as the bouncing rule gives it from the generator's
   // state after the stars.
   Generator g;
   expected_stars(g);
