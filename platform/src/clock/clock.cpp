@@ -1,17 +1,50 @@
 #include "clock/clock.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
 #include "run/run.hpp"
 
 namespace vga16 {
+namespace {
+
+// A paced clock that falls further behind real time than this (the machine
+// was busy, the process was stopped) forgives the lag instead of rushing
+// through the missed time at full speed.
+constexpr double kMaxLagMs = 250;
+
+}  // namespace
+
+double next_refresh_after(double t_ms) {
+  double tick = (std::floor(t_ms / kRefreshMs) + 1) * kRefreshMs;
+  if (tick <= t_ms) tick += kRefreshMs;  // rounding at an exact tick
+  return tick;
+}
 
 void Clock::configure(double speed_factor, std::optional<double> until_ms, bool paced) {
   speed_factor_ = speed_factor;
   until_ms_ = until_ms;
+  set_paced(paced);
+}
+
+void Clock::set_paced(bool paced) {
   paced_ = paced;
-  real_start_ = std::chrono::steady_clock::now();
+  real_start_ = std::chrono::steady_clock::now() -
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double, std::milli>(now_ms_));
+}
+
+void Clock::sleep_until_due(double t_ms) {
+  using namespace std::chrono;
+  auto due =
+      real_start_ + duration_cast<steady_clock::duration>(duration<double, std::milli>(t_ms));
+  auto real_now = steady_clock::now();
+  if (due > real_now) {
+    std::this_thread::sleep_until(due);
+  } else if (duration<double, std::milli>(real_now - due).count() > kMaxLagMs) {
+    real_start_ += real_now - due;
+  }
 }
 
 void Clock::advance(double ms) {
@@ -20,11 +53,19 @@ void Clock::advance(double ms) {
   double to = now_ms_ + ms;
   bool stop = until_ms_ && to >= *until_ms_;
   if (stop) to = *until_ms_;
-  now_ms_ = to;
-  if (listener_) listener_(from, to);
   if (paced_) {
-    auto due = real_start_ + std::chrono::duration<double, std::milli>(now_ms_);
-    if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
+    // One step per refresh tick passed, each shown at its real moment.
+    for (double t = from; t < to;) {
+      double tick = next_refresh_after(t);
+      double step_end = tick < to ? tick : to;
+      if (step_end == tick) sleep_until_due(tick);
+      now_ms_ = step_end;
+      if (listener_) listener_(t, step_end);
+      t = step_end;
+    }
+  } else {
+    now_ms_ = to;
+    if (listener_) listener_(from, to);
   }
   if (stop) {
     char line[96];

@@ -114,10 +114,8 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view dir) {
   raster::clear(d.surface);
   d.surface.changed.add_all();
   d.initialised = true;
-  if (!d.ever_initialised) {
-    d.ever_initialised = true;
-    start_displays();
-  }
+  d.ever_initialised = true;
+  start_displays();  // the window opens at every InitGraph
   finish(grOk);
 }
 

@@ -1,20 +1,176 @@
 #include "display/displays.hpp"
 
-#include <cstdlib>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <memory>
 
 #include "device/device.hpp"
+#include "display/capture_name.hpp"
+#include "display/recorder.hpp"
+#include "display/window.hpp"
 #include "run/run.hpp"
 #include "services/runtime.hpp"
 
 namespace vga16 {
+namespace {
 
-void start_displays() {
-  Runtime& r = runtime();
-  if (r.settings.video == VideoMode::automatic) {
-    run::note("no window display in this build: running headless "
-              "(VGA16_RECORD=run.gif records the run, VGA16_SNAPSHOT=end.png keeps the last picture)");
-    r.settings.video = VideoMode::headless;
+// Window events are handled at every refresh tick and, between ticks, by
+// waits and polls at most this often.
+constexpr std::chrono::milliseconds kEventInterval{2};
+
+struct Displays {
+  bool started = false;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Recorder> recording;      // VGA16_RECORD
+  std::unique_ptr<Recorder> key_recording;  // Ctrl+F12 in the window
+  std::chrono::steady_clock::time_point events_handled{};
+};
+
+Displays& displays() {
+  static Displays d;
+  return d;
+}
+
+std::string program_name() {
+  return program_invocation_short_name;
+}
+
+std::string shown_path(const std::string& path) {
+  std::error_code ec;
+  auto full = std::filesystem::absolute(path, ec);
+  return ec ? path : full.string();
+}
+
+void finish_recording(std::unique_ptr<Recorder>& recording, const std::string& what) {
+  if (!recording) return;
+  std::string why;
+  if (!recording->finish(device().surface, runtime().clock.now(), &why))
+    run::note(what + " not written: " + why);
+  recording.reset();
+}
+
+void toggle_key_recording() {
+  Displays& d = displays();
+  if (d.key_recording) {
+    std::string path = d.key_recording->path();
+    std::string why;
+    if (d.key_recording->finish(device().surface, runtime().clock.now(), &why)) {
+      run::note("recording saved to " + shown_path(path));
+    } else {
+      run::note("recording not written: " + why);
+    }
+    d.key_recording.reset();
+    return;
   }
+  std::string path = capture_name(program_name(), std::time(nullptr), ".gif");
+  std::string why;
+  d.key_recording = Recorder::start(path, device().surface, runtime().clock.now(), &why);
+  if (d.key_recording) {
+    run::note("recording to " + shown_path(path) + " (Ctrl+F12 stops)");
+  } else {
+    run::note("recording not started: " + why);
+  }
+}
+
+void take_screenshot() {
+  std::string path = capture_name(program_name(), std::time(nullptr), ".png");
+  std::string why;
+  if (write_snapshot(device().surface, path, &why)) {
+    run::note("screenshot saved to " + shown_path(path));
+  } else {
+    run::note("screenshot not written: " + why);
+  }
+}
+
+void handle_window_events() {
+  Displays& d = displays();
+  if (!d.window) return;
+  d.events_handled = std::chrono::steady_clock::now();
+  WindowEvents events =
+      d.window->handle_events([](std::uint8_t code) { runtime().keyboard.push(code); });
+  if (events.screenshot) take_screenshot();
+  if (events.toggle_recording) toggle_key_recording();
+  if (events.closed) {
+    run::note("the window was closed");
+    run::end_program(0);
+  }
+}
+
+// Hands what the drawing changed to every display that shows it.
+void collect_changes() {
+  Displays& d = displays();
+  Surface& s = device().surface;
+  if (s.changed.empty()) return;
+  if (d.window) d.window->mark(s.changed);
+  if (d.recording) d.recording->mark(s.changed);
+  if (d.key_recording) d.key_recording->mark(s.changed);
+  s.changed.clear();
+}
+
+void on_clock(double from_ms, double to_ms) {
+  Displays& d = displays();
+  collect_changes();
+  const Surface& s = device().surface;
+  if (d.recording) d.recording->advance(from_ms, to_ms, s);
+  if (d.key_recording) d.key_recording->advance(from_ms, to_ms, s);
+  if (d.window && next_refresh_after(from_ms) <= to_ms) {
+    d.window->refresh(s);
+    handle_window_events();
+  }
+}
+
+// While the program waits or polls between refresh ticks.
+void keep_window_alive() {
+  Displays& d = displays();
+  if (d.window && std::chrono::steady_clock::now() - d.events_handled >= kEventInterval)
+    handle_window_events();
+}
+
+void open_window() {
+  Runtime& r = runtime();
+  Displays& d = displays();
+  if (d.window) return;
+  bool insist = r.settings.video == VideoMode::window;
+  std::string why;
+  d.window = Window::open(program_name(), r.settings.scale, insist, &why);
+  if (!d.window) {
+    if (insist) {
+      run::note("VGA16_VIDEO=window: no window can be opened (" + why + "): running headless");
+    } else {
+      run::note(
+          "no display can be opened: running headless "
+          "(VGA16_RECORD=run.gif records the run, VGA16_SNAPSHOT=end.png keeps the last "
+          "picture)");
+    }
+    r.settings.video = VideoMode::headless;
+    return;
+  }
+  r.settings.video = VideoMode::window;
+  r.keyboard.set_window_shown(true);
+  if (!r.clock.paced()) r.clock.set_paced(true);
+  r.keep_alive = keep_window_alive;
+  collect_changes();
+  d.window->refresh(device().surface);
+  handle_window_events();
+}
+
+void close_window() {
+  Runtime& r = runtime();
+  Displays& d = displays();
+  if (!d.window) return;
+  if (d.key_recording) toggle_key_recording();  // says where it went
+  d.window.reset();
+  r.keyboard.set_window_shown(false);
+  r.keep_alive = nullptr;
+}
+
+void start_once() {
+  Runtime& r = runtime();
+  Displays& d = displays();
+  d.started = true;
+  r.clock.set_listener(on_clock);
   if (!r.settings.snapshot.empty()) {
     run::add_finisher([] {
       std::string why;
@@ -22,8 +178,31 @@ void start_displays() {
         run::note("VGA16_SNAPSHOT not written: " + why);
     });
   }
+  if (!r.settings.record.empty()) {
+    std::string why;
+    d.recording = Recorder::start(r.settings.record, device().surface, r.clock.now(), &why);
+    if (!d.recording) run::note("VGA16_RECORD not written: " + why);
+  }
+  run::add_finisher([] {
+    Displays& all = displays();
+    collect_changes();
+    if (all.key_recording) toggle_key_recording();  // says where it went
+    finish_recording(all.recording, "VGA16_RECORD");
+    all.window.reset();
+    runtime().keep_alive = nullptr;
+  });
 }
 
-void stop_displays() {}
+}  // namespace
+
+void start_displays() {
+  if (!displays().started) start_once();
+  VideoMode video = runtime().settings.video;
+  if (video == VideoMode::automatic || video == VideoMode::window) open_window();
+}
+
+void stop_displays() {
+  close_window();
+}
 
 }  // namespace vga16

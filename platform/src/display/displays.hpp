@@ -1,6 +1,7 @@
-// Where the screen goes: nothing (headless), a window, a recording, and the
-// snapshot at the end. Started at the first successful InitGraph; refreshed
-// as the run's clock passes refresh ticks.
+// Where the screen goes: nothing (headless), a window, recordings, and the
+// snapshot at the end. Started at a successful InitGraph; fed by the run's
+// clock, which hands over every interval it moves: recordings sample the
+// screen at their frame ticks, the window shows it at each refresh tick.
 #pragma once
 
 #include <string>
@@ -9,10 +10,13 @@
 
 namespace vga16 {
 
-// Opens what the settings ask for; registers the finishers that complete the
-// snapshot and recording on every way out.
+// At every successful InitGraph. The first time it decides whether the run
+// shows a window, starts VGA16_RECORD and registers the finishers that
+// complete the snapshot and the recordings on every way out; then it opens
+// the window when the run shows one (and starts pacing the clock).
 void start_displays();
-// CloseGraph: the window closes; the last screen stays for the snapshot.
+// CloseGraph: the window closes (a recording started from it ends); the
+// last screen stays for the snapshot and VGA16_RECORD.
 void stop_displays();
 
 // Writes the screen as an indexed-colour PNG (whole or not at all). False

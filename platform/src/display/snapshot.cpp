@@ -36,8 +36,7 @@ bool write_snapshot(const Surface& surface, const std::string& path, std::string
   png_set_PLTE(png, info, colours, 16);
   png_write_info(png, info);
   png_set_packing(png);  // one value per byte in, two per byte in the file
-  for (int y = 0; y < kScreenHeight; ++y)
-    png_write_row(png, const_cast<png_bytep>(surface.row(y)));
+  for (int y = 0; y < kScreenHeight; ++y) png_write_row(png, const_cast<png_bytep>(surface.row(y)));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   bool ok = std::fflush(f) == 0 && !std::ferror(f);

@@ -53,7 +53,9 @@ void Keyboard::use_stdin() {
   }
 }
 
-void Keyboard::restore_terminal() { restore_mode(); }
+void Keyboard::restore_terminal() {
+  restore_mode();
+}
 
 void Keyboard::read_stdin(bool block) {
   if (!stdin_used_ || stdin_eof_) return;
@@ -93,7 +95,7 @@ void Keyboard::pump(double now_ms) {
       queue_.push_back(script_[script_pos_++].code);
     return;
   }
-  read_stdin(/*block=*/!terminal_ && queue_.empty());
+  read_stdin(/*block=*/!terminal_ && !window_ && queue_.empty());
 }
 
 std::uint8_t Keyboard::take() {

@@ -20,11 +20,15 @@ class Keyboard {
   // Standard input: raw mode when it is a terminal (restored on every exit).
   void use_stdin();
   void set_window_shown(bool shown) { window_ = shown; }
-  void push(std::uint8_t code) { queue_.push_back(code); }
+  bool window_shown() const { return window_; }
+  // A key typed in the window; a key script leaves the window no say.
+  void push(std::uint8_t code) {
+    if (!scripted_) queue_.push_back(code);
+  }
 
   // Moves due script keys and available input into the queue. A stream that
-  // is not a terminal is waited for when the queue is empty, so that all it
-  // holds counts as typed ahead.
+  // is not a terminal is waited for when the queue is empty (and no window
+  // can give a key meanwhile), so that all it holds counts as typed ahead.
   void pump(double now_ms);
   bool has_key() const { return !queue_.empty(); }
   std::uint8_t take();

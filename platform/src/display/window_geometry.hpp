@@ -1,0 +1,21 @@
+// Where the 640 x 480 screen goes in a window: the starting scale for a
+// desktop, and the picture's place in a window of any size (the largest
+// whole-number scale that fits, centred, black borders around it).
+#pragma once
+
+namespace vga16 {
+
+struct PictureRect {
+  int x, y, w, h;
+  bool operator==(const PictureRect&) const = default;
+};
+
+// The largest whole scale whose window (with room for a title bar) fits a
+// desktop area of usable_w x usable_h; at least 1.
+int starting_scale(int usable_w, int usable_h);
+
+// The picture inside an output of out_w x out_h pixels. Below one to one the
+// picture shrinks to fit, keeping its aspect.
+PictureRect fit_picture(int out_w, int out_h);
+
+}  // namespace vga16

@@ -1,0 +1,182 @@
+// What the display tests share: a decoded GIF recording (frames with their
+// rectangles, delays and palettes, and the pictures they compose), and a
+// program started in the background so that a test can act on its window
+// while it runs.
+#pragma once
+
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/program_run.hpp"
+
+namespace vga16::testing {
+
+using Colour = std::array<std::uint8_t, 3>;
+
+struct GifFrame {
+  int left = 0, top = 0, width = 0, height = 0;
+  int delay_cs = 0;
+  int disposal = 0;
+  bool local_palette = false;
+  std::vector<Colour> palette;  // the one that applies: local or global
+  std::vector<std::uint8_t> values;
+};
+
+struct Gif {
+  int width = 0, height = 0;
+  bool loops = false;  // the application extension that repeats it forever
+  std::vector<GifFrame> frames;
+
+  long total_delay_cs() const {
+    long sum = 0;
+    for (const auto& f : frames) sum += f.delay_cs;
+    return sum;
+  }
+  // The picture after frames [0, count), as colours row by row.
+  std::vector<Colour> picture_after(std::size_t count) const {
+    std::vector<Colour> canvas(static_cast<std::size_t>(width) * height, Colour{0, 0, 0});
+    for (std::size_t i = 0; i < count && i < frames.size(); ++i) {
+      const GifFrame& f = frames[i];
+      for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+          canvas[static_cast<std::size_t>(f.top + y) * width + f.left + x] =
+              f.palette[f.values[static_cast<std::size_t>(y) * f.width + x]];
+    }
+    return canvas;
+  }
+};
+
+inline Gif read_gif(const std::filesystem::path& path) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  if (!gif) throw std::runtime_error("cannot open GIF " + path.string());
+  if (DGifSlurp(gif) != GIF_OK) {
+    DGifCloseFile(gif, &error);
+    throw std::runtime_error("cannot decode GIF " + path.string());
+  }
+  Gif out;
+  out.width = gif->SWidth;
+  out.height = gif->SHeight;
+  auto colours = [](const ColorMapObject* map) {
+    std::vector<Colour> list;
+    if (map)
+      for (int i = 0; i < map->ColorCount; ++i)
+        list.push_back({map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue});
+    return list;
+  };
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    for (int e = 0; e < image.ExtensionBlockCount; ++e) {
+      const ExtensionBlock& block = image.ExtensionBlocks[e];
+      if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+          std::string(reinterpret_cast<const char*>(block.Bytes), 11) == "NETSCAPE2.0")
+        out.loops = true;
+    }
+    GifFrame f;
+    f.left = image.ImageDesc.Left;
+    f.top = image.ImageDesc.Top;
+    f.width = image.ImageDesc.Width;
+    f.height = image.ImageDesc.Height;
+    f.local_palette = image.ImageDesc.ColorMap != nullptr;
+    f.palette = colours(f.local_palette ? image.ImageDesc.ColorMap : gif->SColorMap);
+    f.values.assign(image.RasterBits,
+                    image.RasterBits + static_cast<std::size_t>(f.width) * f.height);
+    GraphicsControlBlock control{};
+    if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) {
+      f.delay_cs = control.DelayTime;
+      f.disposal = control.DisposalMode;
+    }
+    out.frames.push_back(std::move(f));
+  }
+  DGifCloseFile(gif, &error);
+  return out;
+}
+
+// The colours a snapshot shows, row by row.
+inline std::vector<Colour> shown_colours(const Snapshot& s) {
+  std::vector<Colour> out;
+  out.reserve(s.values.size());
+  for (std::uint8_t v : s.values) out.push_back(s.palette[v]);
+  return out;
+}
+
+// A program running in the background, its output going to files.
+class BackgroundRun {
+ public:
+  BackgroundRun(const std::string& program, const std::map<std::string, std::string>& env,
+                const std::filesystem::path& cwd)
+      : err_path_(cwd / (program + ".stderr")) {
+    std::string path = (bin_dir() / program).string();
+    std::vector<std::string> env_strings;
+    for (const char* keep : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+      if (const char* v = std::getenv(keep)) env_strings.push_back(std::string(keep) + "=" + v);
+    for (const auto& [k, v] : env) env_strings.push_back(k + "=" + v);
+    started_ = std::chrono::steady_clock::now();
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(cwd.c_str()) != 0) _exit(126);
+      int in = open("/dev/null", O_RDONLY);
+      int out = open((cwd / (program + ".stdout")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(in, 0);
+      dup2(out, 1);
+      dup2(err, 2);
+      std::vector<char*> envp;
+      for (auto& s : env_strings) envp.push_back(s.data());
+      envp.push_back(nullptr);
+      char* argv[] = {path.data(), nullptr};
+      execve(path.c_str(), argv, envp.data());
+      _exit(127);
+    }
+  }
+  ~BackgroundRun() {
+    if (pid_ > 0 && exit_code_ < 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  BackgroundRun(const BackgroundRun&) = delete;
+  BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+  // The exit code, or -1 when it has not ended within timeout_s.
+  int wait(double timeout_s) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(timeout_s));
+    while (exit_code_ < 0) {
+      int status = 0;
+      pid_t done = waitpid(pid_, &status, WNOHANG);
+      if (done == pid_) {
+        ended_ = std::chrono::steady_clock::now();
+        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        break;
+      }
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return exit_code_;
+  }
+  double real_seconds() const { return std::chrono::duration<double>(ended_ - started_).count(); }
+  std::string err() const { return read_file(err_path_); }
+
+ private:
+  pid_t pid_ = -1;
+  int exit_code_ = -1;
+  std::filesystem::path err_path_;
+  std::chrono::steady_clock::time_point started_, ended_;
+};
+
+}  // namespace vga16::testing

@@ -1,0 +1,238 @@
+// Recordings: the Recorder on hand-made screens, and whole runs of the
+// stripes sample recorded with VGA16_RECORD and decoded with giflib.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "display/palette.hpp"
+#include "display/recorder.hpp"
+#include "display_support.hpp"
+
+namespace vga16 {
+namespace {
+
+using testing::Colour;
+using testing::read_gif;
+
+void paint(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t value) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) s.row(y)[x] = value;
+  s.changed.add(x1, y1, x2, y2);
+}
+
+// A recorder fed the way the displays feed it: changes first, then the
+// interval the clock moved over.
+class RecorderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = testing::temp_dir("recorder");
+    path_ = (dir_ / "r.gif").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void start(double t_ms) {
+    std::string why;
+    recorder_ = Recorder::start(path_, *screen_, t_ms, &why);
+    ASSERT_TRUE(recorder_) << why;
+  }
+  void advance(double from, double to) {
+    recorder_->mark(screen_->changed);
+    screen_->changed.clear();
+    recorder_->advance(from, to, *screen_);
+  }
+  testing::Gif finish(double t_ms) {
+    recorder_->mark(screen_->changed);
+    screen_->changed.clear();
+    std::string why;
+    EXPECT_TRUE(recorder_->finish(*screen_, t_ms, &why)) << why;
+    recorder_.reset();
+    return read_gif(path_);
+  }
+
+  std::unique_ptr<Surface> screen_ = std::make_unique<Surface>();
+  std::filesystem::path dir_;
+  std::string path_;
+  std::unique_ptr<Recorder> recorder_;
+};
+
+TEST_F(RecorderTest, StoresOnlyTheRectangleThatReallyChanged) {
+  start(0);
+  paint(*screen_, 10, 20, 29, 24, 4);
+  // Marked as changed but painted with what was there: no part of a frame.
+  screen_->changed.add(300, 300, 400, 400);
+  advance(0, 30);
+  auto gif = finish(60);
+  ASSERT_EQ(gif.frames.size(), 2u);
+  const auto& f = gif.frames[1];
+  EXPECT_EQ(std::vector<int>({f.left, f.top, f.width, f.height}),
+            std::vector<int>({10, 20, 20, 5}));
+  EXPECT_EQ(gif.frames[0].width, kScreenWidth);
+  EXPECT_EQ(gif.frames[0].height, kScreenHeight);
+}
+
+TEST_F(RecorderTest, ChangesUndoneBeforeASampleStoreNoFrame) {
+  start(0);
+  paint(*screen_, 0, 0, 99, 99, 9);
+  advance(0, 5);  // no frame tick in (0, 5]
+  paint(*screen_, 0, 0, 99, 99, 0);
+  advance(5, 100);
+  auto gif = finish(100);
+  ASSERT_EQ(gif.frames.size(), 1u);
+  EXPECT_EQ(gif.frames[0].delay_cs, 10 + 100);
+}
+
+TEST_F(RecorderTest, DelaysFollowTheFrameTicksAndAddUpToTheClock) {
+  start(0);
+  paint(*screen_, 0, 0, 0, 0, 1);
+  advance(0, 1000);  // sampled at 20 ms
+  paint(*screen_, 1, 0, 1, 0, 2);
+  advance(1000, 1030);  // sampled at 1020 ms, after the change
+  auto gif = finish(1500);
+  ASSERT_EQ(gif.frames.size(), 3u);
+  EXPECT_EQ(gif.frames[0].delay_cs, 2);
+  EXPECT_EQ(gif.frames[1].delay_cs, 100);
+  EXPECT_EQ(gif.frames[2].delay_cs, 48 + 100);
+  EXPECT_EQ(gif.total_delay_cs(), 150 + 100);
+  EXPECT_TRUE(gif.loops);
+  for (const auto& f : gif.frames) EXPECT_EQ(f.disposal, DISPOSE_DO_NOT);
+}
+
+TEST_F(RecorderTest, APictureHeldLongerThanOneDelayGoesOnInOnePixelFrames) {
+  start(0);
+  paint(*screen_, 5, 5, 6, 6, 12);
+  advance(0, 700000);  // a program waiting over eleven minutes
+  auto gif = finish(700000);
+  ASSERT_GE(gif.frames.size(), 3u);
+  EXPECT_EQ(gif.total_delay_cs(), 70000 + 100);
+  for (std::size_t i = 2; i < gif.frames.size(); ++i) {
+    EXPECT_EQ(gif.frames[i].width * gif.frames[i].height, 1) << "frame " << i;
+  }
+  for (const auto& f : gif.frames) EXPECT_LE(f.delay_cs, 65535);
+  EXPECT_EQ(gif.picture_after(gif.frames.size())[5 * kScreenWidth + 5],
+            (Colour{kPalette[12].r, kPalette[12].g, kPalette[12].b}));
+}
+
+TEST_F(RecorderTest, ABackgroundChangeRepaintsValueZeroPixelsWithTheirOwnPalette) {
+  paint(*screen_, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 7);
+  paint(*screen_, 50, 60, 59, 69, 0);  // the only value-0 pixels
+  screen_->changed.clear();
+  start(0);
+  screen_->background = 4;
+  screen_->changed.add_all();
+  advance(0, 40);
+  paint(*screen_, 200, 200, 200, 200, 0);
+  advance(40, 80);
+  auto gif = finish(80);
+  ASSERT_EQ(gif.frames.size(), 3u);
+  EXPECT_FALSE(gif.frames[0].local_palette);
+  EXPECT_EQ(gif.frames[0].palette[0], (Colour{0, 0, 0}));
+  const auto& changed = gif.frames[1];
+  EXPECT_EQ(std::vector<int>({changed.left, changed.top, changed.width, changed.height}),
+            std::vector<int>({50, 60, 10, 10}));
+  ASSERT_TRUE(changed.local_palette);
+  EXPECT_EQ(changed.palette[0], (Colour{170, 0, 0}));
+  EXPECT_TRUE(gif.frames[2].local_palette) << "later frames keep showing the new background";
+  EXPECT_EQ(gif.picture_after(3)[200 * kScreenWidth + 200], (Colour{170, 0, 0}));
+}
+
+TEST_F(RecorderTest, AChangeInTheSameHundredthAsTheStartJoinsTheFirstFrame) {
+  start(19.99);
+  paint(*screen_, 0, 0, 9, 9, 14);
+  advance(19.99, 20);
+  auto gif = finish(20);
+  ASSERT_EQ(gif.frames.size(), 1u);
+  EXPECT_EQ(gif.frames[0].values[0], 14);
+  EXPECT_EQ(gif.frames[0].delay_cs, 100);
+}
+
+TEST_F(RecorderTest, AnUnfinishedRecordingLeavesNoFile) {
+  start(0);
+  recorder_.reset();  // the run ended without completing it
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
+}
+
+TEST(RecorderStart, ReportsADirectoryThatCannotBeWritten) {
+  auto screen = std::make_unique<Surface>();
+  std::string why;
+  EXPECT_FALSE(Recorder::start("/nonexistent-dir/r.gif", *screen, 0, &why));
+  EXPECT_NE(why.find("/nonexistent-dir/r.gif"), std::string::npos) << why;
+}
+
+// ---- Whole runs ----------------------------------------------------------------
+
+struct RunCase {
+  const char* name;
+  std::map<std::string, std::string> settings;
+  long end_cs;  // the run's clock at its end
+};
+
+class RecordedRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(RecordedRun, DelaysAddUpToTheClockAndTheLastPictureIsTheScreen) {
+  auto dir = testing::temp_dir("recorded");
+  auto env = GetParam().settings;
+  env["VGA16_VIDEO"] = "headless";
+  env["VGA16_RECORD"] = (dir / "run.gif").string();
+  env["VGA16_SNAPSHOT"] = (dir / "end.png").string();
+  auto r = testing::run_program("stripes", env, "", 30);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto gif = read_gif(dir / "run.gif");
+  EXPECT_EQ(gif.total_delay_cs(), GetParam().end_cs + 100);
+  EXPECT_EQ(gif.frames.back().delay_cs >= 100, true);
+  auto snapshot = testing::read_snapshot(dir / "end.png");
+  EXPECT_TRUE(gif.picture_after(gif.frames.size()) == testing::shown_colours(snapshot));
+  // The same settings give the same file.
+  auto first = testing::read_file(dir / "run.gif");
+  auto again = testing::run_program("stripes", env, "", 30);
+  ASSERT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_TRUE(first == testing::read_file(dir / "run.gif"));
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stripes, RecordedRun,
+    ::testing::Values(
+        RunCase{"fast_until_a_key", {{"VGA16_SPEED", "fast"}, {"VGA16_KEYS", "@1500ms x"}}, 150},
+        RunCase{
+            "period_until_stopped", {{"VGA16_SPEED", "period"}, {"VGA16_UNTIL", "2300ms"}}, 230}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+TEST(RecordedRunFrames, EachChangeOfTheStripesIsOneFrameOfItsRectangle) {
+  auto dir = testing::temp_dir("frames");
+  auto r = testing::run_program("stripes",
+                                {{"VGA16_VIDEO", "headless"},
+                                 {"VGA16_SPEED", "fast"},
+                                 {"VGA16_KEYS", "@1500ms x"},
+                                 {"VGA16_RECORD", (dir / "run.gif").string()}},
+                                "", 30);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto gif = read_gif(dir / "run.gif");
+  struct Expected {
+    int left, top, width, height, delay_cs;
+    bool local_palette;
+  };
+  // Black at InitGraph; the stripes (stripe 0 is black already) at 20 ms; the
+  // blue background on stripe 0 at 520 ms; the square at 820 ms; held from
+  // there to the key at 1500 ms and one second more. The loop of redrawing
+  // ends on the same picture and adds no frame.
+  const Expected expected[] = {{0, 0, 640, 480, 2, false},
+                               {40, 0, 600, 480, 50, false},
+                               {0, 0, 40, 480, 30, true},
+                               {100, 100, 40, 40, 68 + 100, true}};
+  ASSERT_EQ(gif.frames.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const auto& f = gif.frames[i];
+    const auto& e = expected[i];
+    EXPECT_EQ(std::vector<int>({f.left, f.top, f.width, f.height, f.delay_cs}),
+              std::vector<int>({e.left, e.top, e.width, e.height, e.delay_cs}))
+        << "frame " << i;
+    EXPECT_EQ(f.local_palette, e.local_palette) << "frame " << i;
+    if (f.local_palette) {
+      EXPECT_EQ(f.palette[0], (Colour{0, 0, 170})) << "frame " << i;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vga16

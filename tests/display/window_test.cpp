@@ -1,0 +1,265 @@
+// The window: where the picture goes in it, what its keys mean, its events
+// (through SDL's offscreen driver, no X server needed), how runs choose a
+// window, the pacing of a windowed run, and the names of captures.
+#include "display/window.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <vector>
+
+#include "display/capture_name.hpp"
+#include "display/window_geometry.hpp"
+#include "display/window_keys.hpp"
+#include "display_support.hpp"
+
+namespace vga16 {
+namespace {
+
+struct FitCase {
+  int out_w, out_h;
+  PictureRect expected;
+};
+
+class FitPicture : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitPicture, KeepsTheAspectAtTheLargestWholeScaleWithBordersAround) {
+  EXPECT_EQ(fit_picture(GetParam().out_w, GetParam().out_h), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, FitPicture,
+    ::testing::Values(FitCase{640, 480, {0, 0, 640, 480}},        // one to one
+                      FitCase{1280, 960, {0, 0, 1280, 960}},      // exactly twice
+                      FitCase{1300, 1000, {10, 20, 1280, 960}},   // twice, borders all round
+                      FitCase{1920, 1080, {320, 60, 1280, 960}},  // the height decides
+                      FitCase{2000, 500, {680, 10, 640, 480}},    // wide: pillar borders
+                      FitCase{320, 480, {0, 120, 320, 240}},      // below one to one: shrinks
+                      FitCase{640, 240, {160, 0, 320, 240}}));
+
+struct ScaleCase {
+  int usable_w, usable_h, expected;
+};
+
+class StartingScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(StartingScale, IsTheLargestThatFitsWithATitleBar) {
+  EXPECT_EQ(starting_scale(GetParam().usable_w, GetParam().usable_h), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, StartingScale,
+                         ::testing::Values(ScaleCase{1920, 1050, 2}, ScaleCase{1024, 768, 1},
+                                           ScaleCase{800, 500, 1}, ScaleCase{3840, 2160, 4},
+                                           ScaleCase{1280, 1024, 2}, ScaleCase{1280, 1000, 1}));
+
+struct KeyCase {
+  SDL_Keycode key;
+  std::uint16_t modifiers;
+  std::vector<int> codes;
+};
+
+class WindowKeys : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(WindowKeys, GiveTheProgramItsKeyCodes) {
+  KeyCodes k = window_key_codes(GetParam().key, GetParam().modifiers);
+  EXPECT_EQ(std::vector<int>(k.code, k.code + k.count), GetParam().codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowKeys,
+    ::testing::Values(KeyCase{SDLK_RETURN, 0, {13}}, KeyCase{SDLK_KP_ENTER, KMOD_NUM, {13}},
+                      KeyCase{SDLK_BACKSPACE, 0, {8}}, KeyCase{SDLK_ESCAPE, 0, {27}},
+                      KeyCase{SDLK_TAB, 0, {9}}, KeyCase{SDLK_TAB, KMOD_LSHIFT, {0, 15}},
+                      KeyCase{SDLK_UP, 0, {0, 72}}, KeyCase{SDLK_DOWN, 0, {0, 80}},
+                      KeyCase{SDLK_LEFT, 0, {0, 75}}, KeyCase{SDLK_RIGHT, 0, {0, 77}},
+                      KeyCase{SDLK_HOME, 0, {0, 71}}, KeyCase{SDLK_END, 0, {0, 79}},
+                      KeyCase{SDLK_PAGEUP, 0, {0, 73}}, KeyCase{SDLK_PAGEDOWN, 0, {0, 81}},
+                      KeyCase{SDLK_INSERT, 0, {0, 82}}, KeyCase{SDLK_DELETE, 0, {0, 83}},
+                      KeyCase{SDLK_F1, 0, {0, 59}}, KeyCase{SDLK_F10, 0, {0, 68}},
+                      KeyCase{SDLK_KP_8, 0, {0, 72}},    // the keypad without Num Lock
+                      KeyCase{SDLK_KP_8, KMOD_NUM, {}},  // with it: a digit, as text
+                      KeyCase{SDLK_c, KMOD_LCTRL, {3}},  // Ctrl+C is a key, not a signal
+                      KeyCase{SDLK_a, 0, {}},            // letters come as text
+                      KeyCase{SDLK_SPACE, 0, {}},        // so does Space
+                      KeyCase{SDLK_F11, 0, {}}, KeyCase{SDLK_LSHIFT, KMOD_LSHIFT, {}}));
+
+struct CommandCase {
+  SDL_Keycode key;
+  std::uint16_t modifiers;
+  WindowCommand expected;
+};
+
+class WindowCommands : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(WindowCommands, AreTakenByTheWindow) {
+  EXPECT_EQ(window_command(GetParam().key, GetParam().modifiers), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowCommands,
+    ::testing::Values(CommandCase{SDLK_F11, 0, WindowCommand::toggle_full_screen},
+                      CommandCase{SDLK_RETURN, KMOD_LALT, WindowCommand::toggle_full_screen},
+                      CommandCase{SDLK_F12, 0, WindowCommand::screenshot},
+                      CommandCase{SDLK_F12, KMOD_RCTRL, WindowCommand::toggle_recording},
+                      CommandCase{SDLK_RETURN, 0, WindowCommand::none},
+                      CommandCase{SDLK_F10, 0, WindowCommand::none}));
+
+// ---- Events of a window, through SDL's offscreen driver --------------------------
+
+class OffscreenWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    std::string why;
+    window_ = Window::open("window_test", 1, false, &why);
+    ASSERT_TRUE(window_) << why;
+    window_->handle_events([](std::uint8_t) {});  // what opening the window queued
+  }
+  void TearDown() override {
+    window_.reset();
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_RENDER_DRIVER");
+  }
+  static void press(SDL_Keycode key, std::uint16_t modifiers = 0, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = modifiers;
+    e.key.repeat = repeat;
+    SDL_PushEvent(&e);
+  }
+  static void type(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    SDL_PushEvent(&e);
+  }
+  WindowEvents handle() {
+    keys_.clear();
+    return window_->handle_events([this](std::uint8_t k) { keys_.push_back(k); });
+  }
+
+  std::unique_ptr<Window> window_;
+  std::vector<int> keys_;
+};
+
+TEST_F(OffscreenWindow, KeysAndTextBecomeCodesInTheOrderTyped) {
+  press(SDLK_UP);
+  type("q");
+  type("\xD0\xB6");  // Cyrillic zhe, 0xA6 in code page 866
+  press(SDLK_RETURN);
+  press(SDLK_RIGHT, 0, /*repeat=*/true);  // a held key repeats
+  WindowEvents e = handle();
+  EXPECT_EQ(keys_, (std::vector<int>{0, 72, 'q', 0xA6, 13, 0, 77}));
+  EXPECT_FALSE(e.closed || e.screenshot || e.toggle_recording);
+}
+
+TEST_F(OffscreenWindow, CommandKeysDoNotReachTheProgram) {
+  press(SDLK_F12);
+  EXPECT_TRUE(handle().screenshot);
+  press(SDLK_F12, KMOD_LCTRL);
+  EXPECT_TRUE(handle().toggle_recording);
+  press(SDLK_F12, 0, /*repeat=*/true);  // holding F12 takes one screenshot
+  EXPECT_FALSE(handle().screenshot);
+  EXPECT_TRUE(keys_.empty());
+}
+
+TEST_F(OffscreenWindow, ClosingIsReported) {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  EXPECT_TRUE(handle().closed);
+}
+
+// ---- Runs -------------------------------------------------------------------------
+
+struct NoDisplayCase {
+  const char* name;
+  std::map<std::string, std::string> settings;
+  const char* note;
+};
+
+class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(NoDisplay, RunsHeadlessWithOneNote) {
+  auto dir = testing::temp_dir("nodisplay");
+  auto env = GetParam().settings;
+  env["VGA16_SPEED"] = "fast";
+  env["VGA16_KEYS"] = "@1s x";
+  env["VGA16_SNAPSHOT"] = (dir / "end.png").string();
+  auto r = testing::run_program("stripes", env, "", 30);  // no DISPLAY, no WAYLAND_DISPLAY
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, std::string("vga16: ") + GetParam().note + "\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "end.png"));
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, NoDisplay,
+    ::testing::Values(NoDisplayCase{"automatic",
+                                    {},
+                                    "no display can be opened: running headless "
+                                    "(VGA16_RECORD=run.gif records the run, "
+                                    "VGA16_SNAPSHOT=end.png keeps the last picture)"},
+                      NoDisplayCase{"window_insisted",
+                                    {{"VGA16_VIDEO", "window"}, {"SDL_VIDEODRIVER", "nonesuch"}},
+                                    "VGA16_VIDEO=window: no window can be opened "
+                                    "(nonesuch not available): running headless"}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
+struct PacingCase {
+  const char* name;
+  const char* video;
+  double lowest_ratio, highest_ratio;  // real time over clock time
+};
+
+class Pacing : public ::testing::TestWithParam<PacingCase> {};
+
+TEST_P(Pacing, AWindowedRunLastsItsClockAHeadlessOneDoesNot) {
+  auto dir = testing::temp_dir("pacing");
+  // Three seconds of clock: a second of Delay, about a second of drawing
+  // under the period costs, then a wait for a key that never comes.
+  testing::BackgroundRun run("stripes",
+                             {{"VGA16_VIDEO", GetParam().video},
+                              {"SDL_VIDEODRIVER", "offscreen"},
+                              {"SDL_RENDER_DRIVER", "software"},
+                              {"VGA16_SPEED", "period"},
+                              {"VGA16_UNTIL", "3000ms"}},
+                             dir);
+  ASSERT_EQ(run.wait(15), 0) << run.err();
+  double ratio = run.real_seconds() / 3.0;
+  EXPECT_GE(ratio, GetParam().lowest_ratio) << run.err();
+  EXPECT_LE(ratio, GetParam().highest_ratio) << run.err();
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Pacing,
+                         ::testing::Values(PacingCase{"window", "window", 0.97, 1.6},
+                                           PacingCase{"headless", "headless", 0.0, 0.3}),
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// ---- Capture names ------------------------------------------------------------------
+
+TEST(CaptureName, NamesTheProgramAndTheLocalTimeAndAvoidsTakenNames) {
+  auto dir = testing::temp_dir("capture");
+  auto old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  setenv("TZ", "UTC", 1);
+  tzset();
+  std::time_t when = 1798598096;  // 2026-12-30 02:34:56 UTC
+  EXPECT_EQ(capture_name("wallclock", when, ".png"), "wallclock-20261230-023456.png");
+  std::ofstream("wallclock-20261230-023456.png") << "taken";
+  EXPECT_EQ(capture_name("wallclock", when, ".png"), "wallclock-20261230-023456-2.png");
+  std::ofstream("wallclock-20261230-023456-2.png") << "taken";
+  EXPECT_EQ(capture_name("wallclock", when, ".png"), "wallclock-20261230-023456-3.png");
+  EXPECT_EQ(capture_name("wallclock", when, ".gif"), "wallclock-20261230-023456.gif");
+  std::filesystem::current_path(old);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace vga16

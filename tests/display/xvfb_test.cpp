@@ -1,0 +1,278 @@
+// Windows under a real X server (Xvfb): the stripes sample's picture as the
+// X server shows it at the chosen scale, keys sent through the server
+// (xdotool), the window closed the way a window manager closes it, and the
+// screenshot and recording keys.
+#include <gtest/gtest.h>
+
+// After the test framework: Xlib's macros (None, Bool, ...) would clash with it.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "display/palette.hpp"
+#include "display_support.hpp"
+
+namespace vga16 {
+namespace {
+
+using testing::BackgroundRun;
+using testing::Colour;
+
+// Points of the stripes sample's final picture and the colours they show:
+// stripe 0 shows the blue background, the others their colour, and the
+// white square lies over stripes 2 and 3.
+struct ExpectedPoint {
+  int x, y;
+  Colour colour;
+};
+
+std::vector<ExpectedPoint> final_stripes() {
+  std::vector<ExpectedPoint> points;
+  for (int i = 0; i < 16; ++i) {
+    const Rgb& c = kPalette[i == 0 ? 1 : i];
+    points.push_back({i * 40 + 20, 300, {c.r, c.g, c.b}});
+    points.push_back({i * 40, 479, {c.r, c.g, c.b}});
+  }
+  points.push_back({100, 100, {255, 255, 255}});
+  points.push_back({139, 139, {255, 255, 255}});
+  points.push_back({99, 100, {kPalette[2].r, kPalette[2].g, kPalette[2].b}});
+  return points;
+}
+
+template <typename ColourAt>
+std::string mismatches(ColourAt colour_at) {
+  std::string out;
+  for (const auto& p : final_stripes()) {
+    Colour c = colour_at(p.x, p.y);
+    if (c != p.colour) {
+      char line[96];
+      std::snprintf(line, sizeof line, " (%d,%d) shows %d,%d,%d;", p.x, p.y, c[0], c[1], c[2]);
+      out += line;
+    }
+  }
+  return out;
+}
+
+class XServer : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    server_ = fork();
+    if (server_ == 0) {
+      close(fds[0]);
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes its display number once it accepts clients.
+    pollfd p{fds[0], POLLIN, 0};
+    std::string number;
+    char c;
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return;
+    name_ = ":" + number;
+    display_ = XOpenDisplay(name_.c_str());
+  }
+  static void TearDownTestSuite() {
+    if (display_) XCloseDisplay(display_);
+    display_ = nullptr;
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+    server_ = -1;
+  }
+  void SetUp() override {
+    if (!display_) GTEST_SKIP() << "no X server could be started (Xvfb from Debian's xvfb)";
+    dir_ = testing::temp_dir("xvfb");
+  }
+  void TearDown() override {
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  std::map<std::string, std::string> settings(std::map<std::string, std::string> more) {
+    more["DISPLAY"] = name_;
+    more["VGA16_SPEED"] = "fast";
+    more["VGA16_SCALE"] = "2";
+    return more;
+  }
+
+  // The viewable top-level window titled `title`.
+  static std::optional<::Window> find_window(const char* title, double timeout_s) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<int>(timeout_s * 1000));
+    while (std::chrono::steady_clock::now() < deadline) {
+      ::Window root_back, parent, *children = nullptr;
+      unsigned count = 0;
+      XQueryTree(display_, DefaultRootWindow(display_), &root_back, &parent, &children, &count);
+      std::optional<::Window> found;
+      for (unsigned i = 0; i < count && !found; ++i) {
+        char* name = nullptr;
+        XWindowAttributes a{};
+        if (XFetchName(display_, children[i], &name) && name) {
+          if (std::string(name) == title && XGetWindowAttributes(display_, children[i], &a) &&
+              a.map_state == IsViewable)
+            found = children[i];
+          XFree(name);
+        }
+      }
+      if (children) XFree(children);
+      if (found) return found;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::nullopt;
+  }
+
+  struct Capture {
+    int width = 0, height = 0;
+    std::vector<Colour> pixels;
+    Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  };
+
+  static Capture capture(::Window w) {
+    Capture c;
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, w, &a);
+    XImage* image = XGetImage(display_, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image) return c;
+    c.width = a.width;
+    c.height = a.height;
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+      int shift = 0;
+      while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+      }
+      return static_cast<std::uint8_t>((pixel >> shift) & mask);
+    };
+    for (int y = 0; y < a.height; ++y)
+      for (int x = 0; x < a.width; ++x) {
+        unsigned long p = XGetPixel(image, x, y);
+        c.pixels.push_back({channel(p, image->red_mask), channel(p, image->green_mask),
+                            channel(p, image->blue_mask)});
+      }
+    XDestroyImage(image);
+    return c;
+  }
+
+  // Waits until the window shows the final picture at scale 2; what it
+  // showed last when it never did.
+  static std::string wait_for_final_picture(::Window w, double timeout_s) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<int>(timeout_s * 1000));
+    std::string wrong;
+    do {
+      Capture c = capture(w);
+      if (c.width != 1280 || c.height != 960) {
+        wrong = "window of " + std::to_string(c.width) + " x " + std::to_string(c.height);
+      } else {
+        // The middle of each screen pixel's 2 x 2 block.
+        wrong = mismatches([&](int x, int y) { return c.at(2 * x + 1, 2 * y + 1); });
+        if (wrong.empty()) return wrong;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return wrong;
+  }
+
+  static int xdotool(::Window w, const std::string& keys) {
+    std::string command = "DISPLAY=" + name_ + " xdotool windowfocus --sync " + std::to_string(w) +
+                          " key --delay 50 " + keys + " >/dev/null 2>&1";
+    return std::system(command.c_str());
+  }
+
+  // What a window manager sends when the window's close button is pressed.
+  static void ask_to_close(::Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, w, False, NoEventMask, &e);
+    XFlush(display_);
+  }
+
+  std::vector<std::filesystem::path> files_ending(const std::string& extension) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      if (entry.path().extension() == extension) found.push_back(entry.path());
+    return found;
+  }
+
+  static inline pid_t server_ = -1;
+  static inline std::string name_;
+  static inline Display* display_ = nullptr;
+  std::filesystem::path dir_;
+};
+
+TEST_F(XServer, ShowsThePictureAtTheChosenScaleAndEndsOnAKey) {
+  BackgroundRun run("stripes", settings({}), dir_);
+  auto w = find_window("stripes", 10);
+  ASSERT_TRUE(w) << "no window titled stripes appeared: " << run.err();
+  std::string wrong = wait_for_final_picture(*w, 5);
+  EXPECT_EQ(wrong, "");
+  ASSERT_EQ(xdotool(*w, "x"), 0) << "xdotool could not send a key (Debian's xdotool)";
+  EXPECT_EQ(run.wait(5), 0) << run.err();
+  EXPECT_EQ(run.err(), "");
+}
+
+TEST_F(XServer, ClosingTheWindowEndsTheRunWithACompleteRecording) {
+  BackgroundRun run("stripes", settings({{"VGA16_RECORD", "run.gif"}}), dir_);
+  auto w = find_window("stripes", 10);
+  ASSERT_TRUE(w) << "no window titled stripes appeared: " << run.err();
+  EXPECT_EQ(wait_for_final_picture(*w, 5), "");
+  ask_to_close(*w);
+  ASSERT_EQ(run.wait(5), 0) << run.err();
+  EXPECT_EQ(run.err(), "vga16: the window was closed\n");
+  auto gif = testing::read_gif(dir_ / "run.gif");
+  ASSERT_FALSE(gif.frames.empty());
+  EXPECT_GE(gif.frames.back().delay_cs, 100);
+  auto picture = gif.picture_after(gif.frames.size());
+  EXPECT_EQ(mismatches([&](int x, int y) { return picture[y * 640 + x]; }), "");
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "run.gif.partial"));
+}
+
+TEST_F(XServer, F12SavesAScreenshotAndCtrlF12ARecordingInTheCurrentDirectory) {
+  BackgroundRun run("stripes", settings({}), dir_);
+  auto w = find_window("stripes", 10);
+  ASSERT_TRUE(w) << "no window titled stripes appeared: " << run.err();
+  EXPECT_EQ(wait_for_final_picture(*w, 5), "");
+  ASSERT_EQ(xdotool(*w, "F12 ctrl+F12"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(xdotool(*w, "ctrl+F12"), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_EQ(xdotool(*w, "x"), 0);
+  ASSERT_EQ(run.wait(5), 0) << run.err();
+  std::string err = run.err();
+  EXPECT_NE(err.find("vga16: screenshot saved to " + dir_.string() + "/stripes-"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("vga16: recording saved to " + dir_.string() + "/stripes-"), std::string::npos)
+      << err;
+  auto screenshots = files_ending(".png");
+  ASSERT_EQ(screenshots.size(), 1u) << err;
+  auto shot = testing::read_snapshot(screenshots[0]);
+  EXPECT_EQ(mismatches([&](int x, int y) { return shot.palette[shot.at(x, y)]; }), "");
+  auto recordings = files_ending(".gif");
+  ASSERT_EQ(recordings.size(), 1u) << err;
+  auto gif = testing::read_gif(recordings[0]);
+  auto picture = gif.picture_after(gif.frames.size());
+  EXPECT_EQ(mismatches([&](int x, int y) { return picture[y * 640 + x]; }), "");
+  // Neither key reached the program: the x ended it, nothing before.
+  EXPECT_EQ(testing::read_file(dir_ / "stripes.stdout"), "");
+}
+
+}  // namespace
+}  // namespace vga16
