@@ -21,8 +21,8 @@ void DrawWheel(std::int16_t offset) {
   std::int16_t cx = CycleX - offset;
   Circle(cx, 350, 30);
   SetFillStyle(SolidFill, 1);
-  PieSlice(cx, 350, 0, 360, 4);
-  Arc(cx, 350, 20, 180, 35);  // mudguard
+  PieSlice(cx, 350, 0, 360, 4);  // the hub: a whole circle, so no radius line
+  Arc(cx, 350, 20, 180, 35);     // mudguard
   // Angle 0 points up and angles grow clockwise, so the wheels roll right.
   SpokeAngle = 0;
   for (Counter = 0; Counter <= 7; ++Counter) {
