@@ -56,11 +56,10 @@ constexpr std::array kPrograms = {
     ProgramEntry{"saucer", "a flying saucer over a field of stars", false, {"@12s Space", ""}},
     ProgramEntry{"cyclist", "a cyclist rides past a falling apple", false, {"@25s Space", ""}},
     ProgramEntry{
-        "airstrike", "a plane bombs a tank, then a sunset over the sea", false, {"@40s Enter", ""}},
+        "airstrike", "a plane bombs a tank, then a sunset over the sea", false, {"@18s Enter", ""}},
     ProgramEntry{"launch", "a rocket launched from a ship at night", false, {"", ""}},
     ProgramEntry{"voyage", "two steamers sail across the sea", false, {"@30s Enter", ""}},
-    ProgramEntry{
-        "pebble", "a stone thrown into a pond, and its ripples", false, {"@15s Space", ""}},
+    ProgramEntry{"pebble", "a stone thrown into a pond, and its ripples", false, {"@8s Space", ""}},
 };
 
 }  // namespace

@@ -36,10 +36,12 @@ struct RunResult {
 };
 
 // Runs bin/<program> with exactly the given environment (plus PATH and HOME),
-// `input` on standard input (closed afterwards), for at most timeout_s.
+// `input` on standard input (closed afterwards), for at most timeout_s, with the
+// command-line arguments `args`.
 inline RunResult run_program(const std::string& program,
                              const std::map<std::string, std::string>& env,
-                             const std::string& input = "", int timeout_s = 120) {
+                             const std::string& input = "", int timeout_s = 120,
+                             const std::vector<std::string>& args = {}) {
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) throw std::runtime_error("pipe");
   std::string path = (bin_dir() / program).string();
@@ -57,8 +59,11 @@ inline RunResult run_program(const std::string& program,
     std::vector<char*> envp;
     for (auto& s : env_strings) envp.push_back(s.data());
     envp.push_back(nullptr);
-    char* argv[] = {path.data(), nullptr};
-    execve(path.c_str(), argv, envp.data());
+    std::vector<std::string> arg_strings = args;
+    std::vector<char*> argv = {path.data()};
+    for (auto& a : arg_strings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execve(path.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(in_pipe[0]);
