@@ -14,6 +14,10 @@
 // - cyrillic.jhf, whose records all carry the number 12345, lays the
 //   letters out on ASCII keys; we take from it the six letters of each case
 //   that cyrilc_1.jhf lacks (Ъ Ы Ь Э Ю Я), at the keys listed below.
+// cyrillic.jhf holds the small э only in the shape and size of the capital
+// Э, so our э is that capital brought down to the small letters' size: its
+// height from the cap line to the baseline scaled to the x-height, its
+// width by the ratio of the small о to the capital О.
 // Coordinates become font units with x from the glyph's left bound and y
 // from the cap line (Hershey y -12); the height (cap line to baseline) is
 // 21 units.
@@ -47,6 +51,30 @@ constexpr CyrillicKey kCyrillicKeys[] = {
     {']', U'Ъ'}, {'$', U'Ы'}, {'_', U'Ь'}, {'C', U'Э'}, {'U', U'Ю'}, {'^', U'Я'},
     {'|', U'ъ'}, {'&', U'ы'}, {'~', U'ь'}, {'c', U'э'}, {'u', U'ю'}, {'}', U'я'},
 };
+
+// Hershey y of the top of the small letters without ascenders (о, э) and
+// the widths of О and о in cyrilc_1.jhf, for making the small э.
+constexpr int kXHeight = -5;
+constexpr int kCapitalOWidth = 16, kSmallOWidth = 14;
+
+int scale_round(int v, int num, int den) {
+  const int p = v * num;
+  return p >= 0 ? (p + den / 2) / den : -((-p + den / 2) / den);
+}
+
+// The small letter of a capital-sized glyph (see the top of the file).
+HersheyGlyph small_from_capital(const HersheyGlyph& capital) {
+  HersheyGlyph small = capital;
+  auto x_of = [](int x) { return scale_round(x, kSmallOWidth, kCapitalOWidth); };
+  auto y_of = [](int y) {
+    return kBaseline - scale_round(kBaseline - y, kBaseline - kXHeight, kBaseline - kCapLine);
+  };
+  small.left = x_of(capital.left);
+  small.right = x_of(capital.right);
+  for (auto& stroke : small.strokes)
+    for (auto& p : stroke) p = {x_of(p.x), y_of(p.y)};
+  return small;
+}
 
 constexpr const char* kAcknowledgement[] = {
     "The Hershey Fonts were originally created by Dr.",
@@ -174,8 +202,14 @@ int main(int argc, char** argv) {
     by_code[vga16::Cp866FromUnicode(letter)] = &g;
     ++cyrillic;
   }
+  HersheyGlyph small_e;
   for (const auto& k : kCyrillicKeys) {
-    by_code[vga16::Cp866FromUnicode(k.letter)] = &keyed[k.key - kFirstCode];
+    const HersheyGlyph* g = &keyed[k.key - kFirstCode];
+    if (k.letter == U'э') {
+      small_e = small_from_capital(*g);
+      g = &small_e;
+    }
+    by_code[vga16::Cp866FromUnicode(k.letter)] = g;
     ++cyrillic;
   }
   if (cyrillic != 64) {
