@@ -1,0 +1,68 @@
+// The installed platform as someone porting a program of their own meets it: install the
+// build into a fresh prefix, build the example program against the CMake package found
+// there, and run it headless on the installed data tree.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/program_run.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vga16::testing::read_file;
+
+// Runs a shell command with its output in `log`; true when it succeeded.
+bool Shell(const std::string& command, const fs::path& log) {
+  std::string line = command + " > '" + log.string() + "' 2>&1 < /dev/null";
+  return std::system(line.c_str()) == 0;
+}
+
+std::string Quoted(const fs::path& p) {
+  return "'" + p.string() + "'";
+}
+
+TEST(Install, TheExampleBuildsAgainstTheInstalledPackageAndRuns) {
+  fs::path dir = vga16::testing::temp_dir("install");
+  fs::path prefix = dir / "prefix", build = dir / "example-build", log = dir / "log.txt";
+  fs::path build_tree = vga16::testing::bin_dir().parent_path();
+
+  ASSERT_TRUE(Shell("cmake --install " + Quoted(build_tree) + " --prefix " + Quoted(prefix), log))
+      << read_file(log);
+  for (const char* installed :
+       {"bin/vga16", "bin/truck", "bin/truck2", "bin/gridmin", "share/vga16/data/BP/BGI/EGAVGA.BGI",
+        "share/vga16/data/BP/BGI/TRIP.CHR", "share/vga16/data/BP/BGI/NOTICE",
+        "include/vga16/graphics.hpp", "include/vga16/console.hpp"})
+    EXPECT_TRUE(fs::exists(prefix / installed)) << installed;
+
+  std::string flags;
+#if defined(__SANITIZE_ADDRESS__)
+  // The installed libraries carry the sanitizers of this build; so must the example.
+  flags =
+      " -DCMAKE_CXX_FLAGS=-fsanitize=address,undefined"
+      " -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined";
+#endif
+  fs::path example = fs::path(VGA16_SOURCE_DIR) / "docs/example";
+  ASSERT_TRUE(Shell("cmake -S " + Quoted(example) + " -B " + Quoted(build) +
+                        " -G Ninja -DCMAKE_PREFIX_PATH=" + Quoted(prefix) + flags,
+                    log))
+      << read_file(log);
+  ASSERT_TRUE(Shell("cmake --build " + Quoted(build), log)) << read_file(log);
+
+  fs::path png = dir / "greeting.png";
+  std::string env =
+      "env -i PATH=\"$PATH\" VGA16_VIDEO=headless VGA16_KEYS='@1s x'"
+      " VGA16_DRIVE_C=" +
+      Quoted(prefix / "share/vga16/data") + " VGA16_SNAPSHOT=" + Quoted(png) + " ";
+  ASSERT_TRUE(Shell(env + Quoted(build / "greeting"), log)) << read_file(log);
+  auto shot = vga16::testing::read_snapshot(png);
+  ASSERT_EQ(shot.width, 640);
+  EXPECT_EQ(shot.at(20, 20), 15) << "the frame";
+  EXPECT_EQ(shot.at(320, 300), 14) << "the sun";
+  int greeting_pixels = 0;  // the stroked text, from the installed TRIP.CHR
+  for (int y = 90; y < 160; ++y)
+    for (int x = 100; x < 620; ++x) greeting_pixels += shot.at(x, y) == 11;
+  EXPECT_GT(greeting_pixels, 500);
+}
+
+}  // namespace
