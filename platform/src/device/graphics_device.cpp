@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 
 #include "device/device.hpp"
 #include "display/displays.hpp"
 #include "files/bgi_files.hpp"
-#include "files/dos_path.hpp"
 #include "files/data_tree.hpp"
+#include "files/dos_path.hpp"
 #include "graphics.hpp"
 #include "run/run.hpp"
 #include "services/runtime.hpp"
@@ -53,7 +54,9 @@ Device& active() {
   return d;
 }
 
-void charge(Work work, long pixels) { runtime().clock.charge_drawing(work, pixels); }
+void charge(Work work, long pixels) {
+  runtime().clock.charge_drawing(work, pixels);
+}
 
 std::string ints(std::initializer_list<long long> values) {
   std::string s;
@@ -75,9 +78,9 @@ std::string drive_c() {
   return files::default_drive_c(VGA16_DEFAULT_DRIVE_C);
 }
 
-constexpr std::array<const char*, 11> kFontFiles = {
-    "", "TRIP.CHR", "LITT.CHR", "SANS.CHR", "GOTH.CHR", "SCRI.CHR",
-    "SIMP.CHR", "TSCR.CHR", "LCOM.CHR", "EURO.CHR", "BOLD.CHR"};
+constexpr std::array<const char*, 11> kFontFiles = {"",         "TRIP.CHR", "LITT.CHR", "SANS.CHR",
+                                                    "GOTH.CHR", "SCRI.CHR", "SIMP.CHR", "TSCR.CHR",
+                                                    "LCOM.CHR", "EURO.CHR", "BOLD.CHR"};
 
 }  // namespace
 
@@ -89,8 +92,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view dir) {
   auto finish = [&](std::int16_t code) {
     d.result = code;
     if (tracing())
-      trace_call("InitGraph", ints({driver_in, mode_in}) + trace_text(dir),
-                 ints({driver, mode}));
+      trace_call("InitGraph", ints({driver_in, mode_in}) + trace_text(dir), ints({driver, mode}));
   };
   Runtime& r = runtime();
   if (r.settings.video == VideoMode::none) return finish(grNotDetected);
@@ -109,7 +111,11 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view dir) {
   if (int code = files::check_driver(*host_dir); code != 0)
     return finish(static_cast<std::int16_t>(code));
 
-  d.driver_dir = *host_dir;
+  if (d.driver_dir != *host_dir) {
+    // Fonts come from the driver directory: a new one has its own.
+    for (auto& font : d.stroke_fonts) font.reset();
+    d.driver_dir = *host_dir;
+  }
   d.reset_state();
   raster::clear(d.surface);
   d.surface.changed.add_all();
@@ -138,26 +144,66 @@ std::int16_t GraphResult() {
 String GraphErrorMsg(std::int16_t code) {
   String s;
   switch (code) {
-    case 0: s = "No error"; break;
-    case -1: s = "(BGI) graphics not installed"; break;
-    case -2: s = "Graphics hardware not detected"; break;
-    case -3: s = "Device driver file not found (EGAVGA.BGI)"; break;
-    case -4: s = "Invalid device driver file (EGAVGA.BGI)"; break;
-    case -5: s = "Not enough memory to load driver"; break;
-    case -6: s = "Out of memory in scan fill"; break;
-    case -7: s = "Out of memory in flood fill"; break;
-    case -8: s = "Font file not found"; break;
-    case -9: s = "Not enough memory to load font"; break;
-    case -10: s = "Invalid graphics mode for selected driver"; break;
-    case -11: s = "Graphics error"; break;
-    case -12: s = "Graphics I/O error"; break;
-    case -13: s = "Invalid font file"; break;
-    case -14: s = "Invalid font number"; break;
-    case -15: s = "Invalid device number"; break;
-    case -16: s = "Invalid driver"; break;
-    case -17: s = "Invalid version of file"; break;
-    case -18: s = "Invalid version"; break;
-    default: s = "Graphics error (" + std::to_string(code) + ")"; break;
+    case 0:
+      s = "No error";
+      break;
+    case -1:
+      s = "(BGI) graphics not installed";
+      break;
+    case -2:
+      s = "Graphics hardware not detected";
+      break;
+    case -3:
+      s = "Device driver file not found (EGAVGA.BGI)";
+      break;
+    case -4:
+      s = "Invalid device driver file (EGAVGA.BGI)";
+      break;
+    case -5:
+      s = "Not enough memory to load driver";
+      break;
+    case -6:
+      s = "Out of memory in scan fill";
+      break;
+    case -7:
+      s = "Out of memory in flood fill";
+      break;
+    case -8:
+      s = "Font file not found";
+      break;
+    case -9:
+      s = "Not enough memory to load font";
+      break;
+    case -10:
+      s = "Invalid graphics mode for selected driver";
+      break;
+    case -11:
+      s = "Graphics error";
+      break;
+    case -12:
+      s = "Graphics I/O error";
+      break;
+    case -13:
+      s = "Invalid font file";
+      break;
+    case -14:
+      s = "Invalid font number";
+      break;
+    case -15:
+      s = "Invalid device number";
+      break;
+    case -16:
+      s = "Invalid driver";
+      break;
+    case -17:
+      s = "Invalid version of file";
+      break;
+    case -18:
+      s = "Invalid version";
+      break;
+    default:
+      s = "Graphics error (" + std::to_string(code) + ")";
+      break;
   }
   if (tracing()) trace_call("GraphErrorMsg", trace_int(code), trace_text(s));
   return s;
@@ -213,12 +259,24 @@ void SetLineStyle(std::uint16_t style, std::uint16_t pattern, std::uint16_t thic
   Device& d = active();
   trace("SetLineStyle", {style, pattern, thickness});
   switch (style) {
-    case SolidLn: d.line_pattern = raster::kSolidPattern; break;
-    case DottedLn: d.line_pattern = raster::kDottedPattern; break;
-    case 2: d.line_pattern = 0xFC78; break;  // centre line
-    case DashedLn: d.line_pattern = raster::kDashedPattern; break;
-    case 4: d.line_pattern = pattern; break;  // the caller's own pattern
-    default: d.result = grError; return;
+    case SolidLn:
+      d.line_pattern = raster::kSolidPattern;
+      break;
+    case DottedLn:
+      d.line_pattern = raster::kDottedPattern;
+      break;
+    case 2:
+      d.line_pattern = 0xFC78;
+      break;  // centre line
+    case DashedLn:
+      d.line_pattern = raster::kDashedPattern;
+      break;
+    case 4:
+      d.line_pattern = pattern;
+      break;  // the caller's own pattern
+    default:
+      d.result = grError;
+      return;
   }
   d.line_style = style;
   d.thickness = thickness == ThickWidth ? 3 : 1;
@@ -295,8 +353,8 @@ void remember_arc(Device& d, int x, int y, const raster::ArcEnds& ends) {
   auto clamp16 = [](long long v) {
     return static_cast<std::int16_t>(std::clamp<long long>(v, -32768, 32767));
   };
-  d.arc = {clamp16(x),           clamp16(y),         clamp16(ends.x_start),
-           clamp16(ends.y_start), clamp16(ends.x_end), clamp16(ends.y_end)};
+  d.arc = {clamp16(x),          clamp16(y),         clamp16(ends.x_start), clamp16(ends.y_start),
+           clamp16(ends.x_end), clamp16(ends.y_end)};
 }
 
 }  // namespace
@@ -315,8 +373,8 @@ void Arc(int x, int y, int start_angle, int end_angle, int radius) {
   raster::Pen pen = d.pen();
   pen.pattern = raster::kSolidPattern;
   raster::ArcEnds ends{};
-  charge(Work::outline, raster::ellipse_arc(d.surface, x, y, start_angle, end_angle, radius,
-                                            radius, pen, &ends));
+  charge(Work::outline,
+         raster::ellipse_arc(d.surface, x, y, start_angle, end_angle, radius, radius, pen, &ends));
   remember_arc(d, x, y, ends);
 }
 
@@ -344,7 +402,9 @@ void Ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_r
 namespace {
 
 // The colour a fill paints: the empty pattern paints the background value.
-std::uint8_t fill_value(const Device& d) { return d.fill_pattern == 0 ? 0 : d.fill_color; }
+std::uint8_t fill_value(const Device& d) {
+  return d.fill_pattern == 0 ? 0 : d.fill_color;
+}
 
 raster::Pen outline_pen(const Device& d) {
   raster::Pen pen = d.pen();
@@ -369,8 +429,8 @@ void FillEllipse(int x, int y, int x_radius, int y_radius) {
   trace("FillEllipse", {x, y, x_radius, y_radius});
   raster::Pen pen = outline_pen(d);
   pen.pattern = raster::kSolidPattern;
-  charge(Work::block, raster::fill_ellipse(d.surface, x, y, x_radius, y_radius, fill_value(d),
-                                           pen));
+  charge(Work::block,
+         raster::fill_ellipse(d.surface, x, y, x_radius, y_radius, fill_value(d), pen));
 }
 
 namespace {
@@ -392,8 +452,8 @@ std::string point_values(std::span<const raster::Point> points) {
 void FillPoly(int n, std::span<const PointType> points) {
   Device& d = active();
   // Never read past the list handed over, whatever n says.
-  std::size_t count = std::min({static_cast<std::size_t>(std::max(n, 0)), points.size(),
-                                kMaxPolygonPoints});
+  std::size_t count =
+      std::min({static_cast<std::size_t>(std::max(n, 0)), points.size(), kMaxPolygonPoints});
   static std::array<raster::Point, kMaxPolygonPoints> buffer;
   for (std::size_t i = 0; i < count; ++i) buffer[i] = {points[i].X, points[i].Y};
   std::span<const raster::Point> list(buffer.data(), count);
@@ -403,8 +463,8 @@ void FillPoly(int n, std::span<const PointType> points) {
 
 void FillPoly(int n, std::span<const std::int16_t> coordinates) {
   Device& d = active();
-  std::size_t count = std::min({static_cast<std::size_t>(std::max(n, 0)),
-                                coordinates.size() / 2, kMaxPolygonPoints});
+  std::size_t count = std::min(
+      {static_cast<std::size_t>(std::max(n, 0)), coordinates.size() / 2, kMaxPolygonPoints});
   static std::array<raster::Point, kMaxPolygonPoints> buffer;
   for (std::size_t i = 0; i < count; ++i) buffer[i] = {coordinates[2 * i], coordinates[2 * i + 1]};
   std::span<const raster::Point> list(buffer.data(), count);
@@ -421,8 +481,8 @@ void Bar(int x1, int y1, int x2, int y2) {
 void FloodFill(int x, int y, int border) {
   Device& d = active();
   trace("FloodFill", {x, y, border});
-  charge(Work::flood, d.flood.fill(d.surface, x, y, static_cast<std::uint8_t>(border & 15),
-                                   fill_value(d)));
+  charge(Work::flood,
+         d.flood.fill(d.surface, x, y, static_cast<std::uint8_t>(border & 15), fill_value(d)));
 }
 
 // ---- Pixels, text, images ------------------------------------------------------------
@@ -430,8 +490,7 @@ void FloodFill(int x, int y, int border) {
 void PutPixel(int x, int y, int color) {
   Device& d = active();
   trace("PutPixel", {x, y, color});
-  charge(Work::outline,
-         raster::put_pixel(d.surface, x, y, static_cast<std::uint8_t>(color & 15)));
+  charge(Work::outline, raster::put_pixel(d.surface, x, y, static_cast<std::uint8_t>(color & 15)));
 }
 
 std::uint16_t GetPixel(int x, int y) {
@@ -463,7 +522,10 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
   if (!ok) d.result = grError;
   if (tracing())
     trace_call("GetImage", ints({x1, y1, x2, y2}) + (ok ? image_arg(buffer) : " img?"));
-  long pixels = ok ? static_cast<long>(std::abs(x2 - x1) + 1) * (std::abs(y2 - y1) + 1) : 0;
+  // In 64 bits: the corners may be any ints.
+  const long long w = std::llabs(static_cast<long long>(x2) - x1) + 1;
+  const long long h = std::llabs(static_cast<long long>(y2) - y1) + 1;
+  long pixels = ok ? static_cast<long>(w * h) : 0;
   charge(Work::block, pixels);
 }
 
