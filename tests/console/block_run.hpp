@@ -1,0 +1,229 @@
+// Runs a piece of code as a program's main block, the way the platform's
+// main runs one: in a child process of its own (so every run starts from a
+// fresh platform, seed 0 and clock 0), with the settings read from the given
+// environment, standard input from a pipe or a pseudo-terminal, and the one
+// way out that completes every output. The parent sees what a person would:
+// exit code, standard output and standard error.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "run/run.hpp"
+#include "services/runtime.hpp"
+#include "settings/settings.hpp"
+
+namespace vga16::testing {
+
+struct BlockResult {
+  int exit_code = -1;  // 128 + signal when killed
+  std::string out, err;
+  bool timed_out = false;
+};
+
+namespace detail {
+
+// In the child: read the settings, run the block, leave by the way out.
+[[noreturn]] inline void run_block_here(const std::map<std::string, std::string>& env,
+                                        const std::function<void()>& block) {
+  std::vector<std::string> strings;
+  for (const auto& [name, value] : env) strings.push_back(name + "=" + value);
+  std::vector<char*> environment;
+  for (auto& s : strings) environment.push_back(s.data());
+  environment.push_back(nullptr);
+  std::string error;
+  auto settings = read_settings(environment.data(), &error);
+  if (!settings) {
+    run::note(error);
+    _exit(2);
+  }
+  run::install_signal_handlers();
+  int code = 0;
+  try {
+    start_run(std::move(*settings));
+    block();
+  } catch (const run::ProgramEnd& end) {
+    code = end.exit_code;
+  }
+  try {
+    code = finish_run(code);
+  } catch (const run::ProgramEnd& end) {
+    code = end.exit_code;
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  _exit(code);
+}
+
+inline int wait_for_exit(pid_t pid, bool* timed_out, int timeout_s) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      *timed_out = true;
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    usleep(1000);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace detail
+
+// Standard input is a pipe holding `input`, closed after it.
+inline BlockResult run_block(const std::map<std::string, std::string>& env,
+                             const std::function<void()>& block, const std::string& input = "",
+                             int timeout_s = 30) {
+  int in[2], out[2], err[2];
+  if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe");
+  std::fflush(stdout);
+  std::fflush(stderr);
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    dup2(in[0], 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    detail::run_block_here(env, block);
+  }
+  close(in[0]);
+  close(out[1]);
+  close(err[1]);
+  signal(SIGPIPE, SIG_IGN);
+  if (!input.empty() && write(in[1], input.data(), input.size()) < 0) {
+    // The block may end before it reads; what it did not read is lost.
+  }
+  close(in[1]);
+  BlockResult r;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  bool out_open = true, err_open = true;
+  while ((out_open || err_open) && std::chrono::steady_clock::now() < deadline) {
+    std::vector<pollfd> fds;
+    if (out_open) fds.push_back({out[0], POLLIN, 0});
+    if (err_open) fds.push_back({err[0], POLLIN, 0});
+    poll(fds.data(), fds.size(), 100);
+    for (auto& p : fds) {
+      if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buf[65536];
+      ssize_t n = read(p.fd, buf, sizeof buf);
+      if (n > 0)
+        (p.fd == out[0] ? r.out : r.err).append(buf, static_cast<std::size_t>(n));
+      else
+        (p.fd == out[0] ? out_open : err_open) = false;
+    }
+  }
+  close(out[0]);
+  close(err[0]);
+  r.exit_code = detail::wait_for_exit(pid, &r.timed_out, 1);
+  return r;
+}
+
+// A block running on a pseudo-terminal: its standard input, output and
+// error are the terminal, the parent holds the other side.
+class TerminalBlock {
+ public:
+  TerminalBlock(const std::map<std::string, std::string>& env, const std::function<void()>& block) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    winsize size{25, 80, 0, 0};
+    char name[256] = {};
+    pid_ = forkpty(&master_, name, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("forkpty");
+    if (pid_ == 0) detail::run_block_here(env, block);
+    // Our own hold on the block's side keeps the terminal, and the mode the
+    // block leaves it in, after the block has exited.
+    slave_ = open(name, O_RDWR | O_NOCTTY);
+    if (slave_ < 0) throw std::runtime_error("open terminal");
+  }
+  ~TerminalBlock() {
+    if (!finished_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(slave_);
+    close(master_);
+  }
+  TerminalBlock(const TerminalBlock&) = delete;
+  TerminalBlock& operator=(const TerminalBlock&) = delete;
+
+  // The terminal's mode, as the block set or left it.
+  termios mode() const {
+    termios t{};
+    tcgetattr(slave_, &t);
+    return t;
+  }
+  // Waits until the block has put the terminal in raw mode; false on timeout.
+  bool wait_for_raw_mode(int timeout_ms = 5000) {
+    for (int waited = 0; waited < timeout_ms; waited += 5) {
+      read_available();
+      if (!(mode().c_lflag & ICANON)) return true;
+      usleep(5000);
+    }
+    return false;
+  }
+  void type(const std::string& bytes) {
+    if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+      throw std::runtime_error("write to terminal");
+  }
+  void signal(int sig) { kill(pid_, sig); }
+  // Waits for the block to end, collecting what it wrote; the exit code.
+  int finish(int timeout_s = 10) {
+    bool timed_out = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      read_available();
+      if (std::chrono::steady_clock::now() > deadline) {
+        timed_out = true;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        break;
+      }
+      usleep(2000);
+    }
+    finished_ = true;
+    read_available();
+    if (timed_out) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  // Everything the block wrote to the terminal so far.
+  const std::string& output() {
+    read_available();
+    return output_;
+  }
+
+ private:
+  void read_available() {
+    for (;;) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return;
+      char buf[4096];
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) return;
+      output_.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1, slave_ = -1;
+  bool finished_ = false;
+  std::string output_;
+};
+
+}  // namespace vga16::testing

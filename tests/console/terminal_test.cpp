@@ -1,0 +1,110 @@
+// The console on a real terminal (a pseudo-terminal here): keys read one by
+// one in raw mode, escape sequences turned into extended keys, typed lines
+// echoed and edited, output rendered with control sequences in UTF-8, and
+// the terminal's mode given back on every way out, signals included.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "block_run.hpp"
+#include "console.hpp"
+
+namespace {
+
+using namespace vga16;
+using namespace vga16::testing;
+
+const std::map<std::string, std::string> kHeadless = {{"VGA16_VIDEO", "headless"}};
+
+bool cooked(const termios& mode) {
+  return (mode.c_lflag & ICANON) && (mode.c_lflag & ECHO);
+}
+
+TEST(Terminal, KeysAndEscapeSequencesBecomeKeyCodes) {
+  TerminalBlock block(kHeadless, [] {
+    for (int k = 0; k < 12; ++k) {
+      const int key = static_cast<unsigned char>(ReadKey());
+      Write(key, " ");
+    }
+    WriteLn();
+  });
+  ASSERT_TRUE(block.wait_for_raw_mode());
+  EXPECT_FALSE(block.mode().c_lflag & ECHO);  // the console echoes what it reads
+  // Up, F1, PgDn, Left (application mode), a, Delete (DEL), Enter, a
+  // Cyrillic letter as CP866.
+  block.type("\x1b[A\x1bOP\x1b[6~\x1bODa\x7f\r\xd0\xb6");
+  EXPECT_EQ(block.finish(), 0) << block.output();
+  EXPECT_NE(block.output().find("0 72 0 59 0 81 0 75 97 8 13 166 "), std::string::npos)
+      << block.output();
+  EXPECT_TRUE(cooked(block.mode()));
+}
+
+TEST(Terminal, TypedNumbersAreEchoedAndBackspaceEdits) {
+  TerminalBlock block(kHeadless, [] {
+    std::int16_t v;
+    Read(v);
+    WriteLn("v=", v);
+  });
+  ASSERT_TRUE(block.wait_for_raw_mode());
+  block.type("12\x7f");
+  block.type("3\r");
+  EXPECT_EQ(block.finish(), 0) << block.output();
+  EXPECT_NE(block.output().find("12\b \b3"), std::string::npos) << block.output();
+  EXPECT_NE(block.output().find("v=13"), std::string::npos) << block.output();
+}
+
+TEST(Terminal, OutputUsesControlSequencesAndUtf8) {
+  TerminalBlock block(kHeadless, [] {
+    ClrScr();
+    GotoXY(5, 3);
+    Write("Привет"_cp866);
+    GotoXY(81, 3);  // off the screen: ignored
+    ReadKey();
+  });
+  ASSERT_TRUE(block.wait_for_raw_mode());
+  block.type("x");
+  EXPECT_EQ(block.finish(), 0) << block.output();
+  EXPECT_NE(block.output().find("\x1b[H\x1b[2J\x1b[3;5HПривет"), std::string::npos)
+      << block.output();
+  EXPECT_EQ(block.output().find("\x1b[3;81H"), std::string::npos) << block.output();
+}
+
+TEST(Terminal, ModeIsRestoredOnEveryWayOut) {
+  struct Case {
+    const char* what;
+    std::function<void(TerminalBlock&)> end;
+    int code;
+  };
+  const Case cases[] = {
+      {"SIGTERM", [](TerminalBlock& b) { b.signal(SIGTERM); }, 128 + SIGTERM},
+      {"Ctrl+C", [](TerminalBlock& b) { b.type("\x03"); }, 128 + SIGINT},
+      {"SIGHUP", [](TerminalBlock& b) { b.signal(SIGHUP); }, 128 + SIGHUP},
+      {"run-time error", [](TerminalBlock& b) { b.type("x\r"); }, 106},
+      {"end of the block", [](TerminalBlock& b) { b.type("7\r"); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalBlock block(kHeadless, [] {
+      std::int16_t v;
+      Read(v);
+    });
+    ASSERT_TRUE(block.wait_for_raw_mode());
+    c.end(block);
+    EXPECT_EQ(block.finish(), c.code) << block.output();
+    EXPECT_TRUE(cooked(block.mode()));
+  }
+  // The check sees a terminal left raw: a process that leaves without the
+  // platform's way out does not restore it.
+  TerminalBlock abrupt(kHeadless, [] {
+    while (!KeyPressed()) {
+    }
+    _exit(9);
+  });
+  ASSERT_TRUE(abrupt.wait_for_raw_mode());
+  abrupt.type("x");
+  EXPECT_EQ(abrupt.finish(), 9);
+  EXPECT_FALSE(cooked(abrupt.mode()));
+}
+
+}  // namespace
