@@ -91,6 +91,11 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view dir) {
   const std::int16_t driver_in = driver, mode_in = mode;
   auto finish = [&](std::int16_t code) {
     d.result = code;
+    if (code != grOk && d.initialised) {
+      // A failed InitGraph leaves no device, even after an earlier success.
+      d.initialised = false;
+      stop_displays();
+    }
     if (tracing())
       trace_call("InitGraph", ints({driver_in, mode_in}) + trace_text(dir), ints({driver, mode}));
   };
