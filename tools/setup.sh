@@ -3,7 +3,8 @@
 # configures and builds a preset. Every message goes to standard error.
 
 vga16_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgif-dev
-                googletest libgtest-dev libgmock-dev hershey-fonts-data clang-format)
+                googletest libgtest-dev libgmock-dev hershey-fonts-data clang-format
+                libcli11-dev chromium)
 
 vga16_say() { printf 'vga16: %s\n' "$*" >&2; }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <set>
 
@@ -108,9 +110,26 @@ TEST(LauncherRecord, WritesThePictureOrTheTextScreenOfTheDemo) {
   EXPECT_NE(read_file(dir / "gridmin.txt").find("minimym= 0.00"), std::string::npos);
 }
 
-TEST(LauncherGallery, RecordsEveryProgramIntoOnePage) {
-  auto dir = temp_dir("launcher-gallery");
-  RunResult r = Launcher({"gallery", dir.string()}, 900);
+// One gallery, recorded once for the tests that look at it.
+class LauncherGallery : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new std::filesystem::path(temp_dir("launcher-gallery"));
+    result_ = new RunResult(Launcher({"gallery", dir_->string()}, 900));
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    delete result_;
+  }
+  static std::filesystem::path* dir_;
+  static RunResult* result_;
+};
+std::filesystem::path* LauncherGallery::dir_ = nullptr;
+RunResult* LauncherGallery::result_ = nullptr;
+
+TEST_F(LauncherGallery, RecordsEveryProgramIntoOnePage) {
+  const RunResult& r = *result_;
+  const std::filesystem::path& dir = *dir_;
   ASSERT_EQ(r.exit_code, 0) << r.err;
   std::string page = read_file(dir / "index.html");
   std::set<std::string> programs = ProgramsInTheSource();
@@ -129,6 +148,52 @@ TEST(LauncherGallery, RecordsEveryProgramIntoOnePage) {
       EXPECT_EQ(GifSize(dir / (name + ".gif")), std::make_pair(640, 480));
   }
   EXPECT_EQ(page.find("failed"), page.find(".failed")) << "no card may say its run failed";
+}
+
+// The page in a real browser: Debian's chromium, headless, loads it in a frame of a small
+// checking page that reports what it found into its own text.
+TEST_F(LauncherGallery, EveryPictureAndTextScreenShowsInABrowser) {
+  const std::filesystem::path& dir = *dir_;
+  ASSERT_TRUE(std::filesystem::exists(dir / "index.html")) << result_->err;
+  const char* chromium = "/usr/bin/chromium";
+  if (!std::filesystem::exists(chromium))
+    GTEST_SKIP() << "no browser: install Debian's chromium (./test installs it)";
+  std::ofstream(dir / "check.html") << R"(<!DOCTYPE html>
+<html><body><iframe id="gallery" src="index.html" width="1400" height="900"></iframe>
+<pre id="result">pending</pre>
+<script>
+window.addEventListener('load', () => {
+  const page = document.getElementById('gallery').contentDocument;
+  const images = [...page.images];
+  const broken = images.filter(i => !i.complete || i.naturalWidth !== 640 ||
+                                    i.naturalHeight !== 480).map(i => i.getAttribute('src'));
+  const screens = [...page.querySelectorAll('pre.screen')]
+                      .filter(p => p.textContent.trim().length > 0 && p.offsetHeight > 0);
+  document.getElementById('result').textContent =
+      'images=' + images.length + ' broken=[' + broken.join(',') + '] screens=' + screens.length;
+});
+</script></body></html>
+)";
+  std::string command = std::string(chromium) +
+                        " --headless=new --no-sandbox --disable-gpu --no-first-run"
+                        " --allow-file-access-from-files --enable-logging=stderr --v=0"
+                        " --virtual-time-budget=15000 --dump-dom 'file://" +
+                        (dir / "check.html").string() + "' > '" + (dir / "dom.html").string() +
+                        "' 2> '" + (dir / "browser.log").string() + "' < /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << read_file(dir / "browser.log");
+  std::string dom = read_file(dir / "dom.html");
+  std::smatch m;
+  ASSERT_TRUE(
+      std::regex_search(dom, m, std::regex(R"(images=(\d+) broken=\[([^\]]*)\] screens=(\d+))")))
+      << dom;
+  std::set<std::string> programs = ProgramsInTheSource();
+  EXPECT_EQ(std::stoul(m[1]), programs.size() - 2) << "one picture for each graphics program";
+  EXPECT_EQ(m[2], "") << "images that did not load as 640 x 480";
+  EXPECT_EQ(m[3], "2") << "the two text screens";
+  // The page has no script: anything it logs is an error (a missing file, say).
+  std::string log = read_file(dir / "browser.log");
+  std::regex page_message(R"(CONSOLE.*index\.html|Failed to load|Uncaught)");
+  EXPECT_FALSE(std::regex_search(log, page_message)) << log;
 }
 
 }  // namespace
