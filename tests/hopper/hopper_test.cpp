@@ -251,25 +251,29 @@ TEST(Hopper, SpeedZeroRunsWithoutWaits) {
 }
 
 TEST(Hopper, CountOfZeroOrLessIsOnlyMetAfterTheCounterWraps) {
-  // With a unit of 1 ms a jump takes 849 ms; stopped at 5.5 s, six jumps are
-  // done. A count of 5 is met and the key wait begins; any count that the
-  // counter does not meet within six jumps keeps it jumping.
+  // With a unit of 1 ms a jump takes 849 ms; stopped at 2.2 s, two jumps are
+  // done. A count of 1 or 2 is met and the key typed at the start ends the
+  // wait; a count that the counter does not meet within two jumps keeps it
+  // jumping. (A count of 0 is met after 65536 jumps, which takes minutes.)
   struct Case {
     const char* count;
     std::size_t jumps;
     bool waits_for_key;
   } cases[] = {
-      {"1", 1, true},  {"5", 5, true},   {"7", 6, false},
-      {"0", 6, false}, {"-1", 6, false}, {"-32768", 6, false},
+      {"1", 1, true},  {"2", 2, true},   {"3", 2, false},
+      {"0", 2, false}, {"-1", 2, false}, {"-32768", 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("count ") + c.count);
-    HopperRun run = run_hopper(typed(std::string("1 ") + c.count), "", "5500ms");
+    HopperRun run = run_hopper(typed(std::string("1 ") + c.count, "x"), "", "2200ms");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     std::size_t jumps = 0;
     for (const TraceCall& d : calls_named(run.trace, "Delay")) jumps += d.args.at(0) == "3";
     EXPECT_EQ(jumps, c.jumps);
     EXPECT_EQ(calls_named(run.trace, "KeyPressed").empty(), !c.waits_for_key);
+    if (!c.waits_for_key) {
+      EXPECT_NE(run.result.err.find("2200"), std::string::npos) << run.result.err;
+    }
   }
 }
 

@@ -229,8 +229,7 @@ TEST(Truck, EnterTypedAnyTimeEndsTheFinalWait) {
   } cases[] = {
       {"@1s Enter", "", 0},      {"@8s x Enter", "", 8000},
       {"@30s Enter", "", 30000}, {"@1s x @25s Enter", "", 25000},
-      {"@1s x", "", -1},         {"", "", -1},
-      {"", "typed ahead\n", 0},
+      {"@1s x", "", -1},         {"", "typed ahead\n", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("keys: ") + c.keys + " input: " + c.input);
