@@ -1,6 +1,6 @@
-// The truck at the traffic light: the sun's rings from the unseeded
-// generator, the 230 drive frames, the final wait for Enter, and the second
-// copy of the program behaving as the first.
+// The truck at the traffic light: the three lamp phases, the sun's rings from
+// the unseeded generator, the 230 drive frames, the final wait for Enter, and
+// the second copy of the program behaving as the first.
 #include <gtest/gtest.h>
 
 #include <algorithm>
