@@ -31,25 +31,21 @@ LaunchRun run_launch(std::map<std::string, std::string> settings = {}) {
   LaunchRun run;
   run.dir = temp_dir("launch");
   std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
-                                            {"VGA16_SPEED", "fast"},
                                             {"VGA16_TRACE", (run.dir / "trace.txt").string()},
                                             {"VGA16_SNAPSHOT", (run.dir / "end.png").string()}};
-  for (auto& [k, v] : settings) {
-    if (v.empty()) {
-      env.erase(k);
-    } else {
-      env[k] = v;
-    }
-  }
+  for (auto& [k, v] : settings) env[k] = v;
   run.result = run_program("launch", env);
   run.trace = read_trace(run.dir / "trace.txt");
   return run;
 }
 
-// The whole run without any settings of its own, shared by the tests that
-// only look at it.
+// The whole run on the default clock, which is the period one, shared by the
+// tests that only look at it. It has keys to ignore and a stop time it must
+// never reach.
+const std::map<std::string, std::string> kWholeRunSettings = {{"VGA16_KEYS", "@0 x Enter"},
+                                                              {"VGA16_UNTIL", "60s"}};
 const LaunchRun& whole_run() {
-  static const LaunchRun run = run_launch();
+  static const LaunchRun run = run_launch(kWholeRunSettings);
   return run;
 }
 
@@ -314,8 +310,8 @@ TEST(LaunchPicture, FinalPictureHoldsMoonStarsSeaAndTheFilledStern) {
 // Runs stopped part-way on the period clock show the ship or rocket where
 // the trace says they are, and nothing behind them.
 TEST(LaunchPicture, MovingShipAndRisingRocketLeaveNoTrail) {
-  // Where the frames begin on the run's clock, from one whole period run.
-  auto whole = run_launch({{"VGA16_SPEED", "period"}});
+  // Where the frames begin on the run's clock, from the whole run.
+  const auto& whole = whole_run();
   ASSERT_EQ(whole.result.exit_code, 0) << whole.result.err;
   std::vector<double> frame_start;
   bool frame_open = false;
@@ -344,7 +340,7 @@ TEST(LaunchPicture, MovingShipAndRisingRocketLeaveNoTrail) {
     SCOPED_TRACE(c.what);
     // Part-way through the frame's outlines.
     const double stop = (frame_start[c.frame] + frame_start[c.frame + 1]) / 2;
-    auto run = run_launch({{"VGA16_SPEED", "period"}, {"VGA16_UNTIL", std::to_string(stop)}});
+    auto run = run_launch({{"VGA16_UNTIL", std::to_string(stop)}});
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     auto p = run.picture();
     std::vector<int> hull, body;
@@ -388,8 +384,8 @@ TEST(LaunchPicture, MovingShipAndRisingRocketLeaveNoTrail) {
 }
 
 TEST(LaunchRun, EndsRightAfterTheLastFrameWithoutAKeyOrClosing) {
-  // Keys are there to be ignored: the program never looks at them.
-  auto run = run_launch({{"VGA16_KEYS", "@0 x Enter"}});
+  // The keys are never looked at; the run ends by itself, with no note.
+  const auto& run = whole_run();
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   EXPECT_EQ(run.result.err, "");
   const auto& t = run.trace;
@@ -403,21 +399,23 @@ TEST(LaunchRun, EndsRightAfterTheLastFrameWithoutAKeyOrClosing) {
 }
 
 TEST(LaunchRun, TakesFifteenToSixtySecondsOnThePeriodClock) {
-  // The period costs are the default: with VGA16_SPEED unset and set.
-  for (const char* speed : {"", "period"}) {
-    SCOPED_TRACE(std::string("VGA16_SPEED=") + speed);
-    auto early = run_launch({{"VGA16_SPEED", speed}, {"VGA16_UNTIL", "15s"}});
-    ASSERT_EQ(early.result.exit_code, 0) << early.result.err;
-    EXPECT_LT(calls_named(early.trace, "Bar").size(), static_cast<std::size_t>(kFrames))
-        << "finished before 15 s, at " << early.trace.back().clock_ms << " ms";
+  // The whole run, on the default clock, reached its last frame before the
+  // 60 s stop (no note on standard error) and began it after 15 s.
+  const auto& run = whole_run();
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
+  EXPECT_EQ(run.result.err, "") << "stopped at 60 s";
+  ASSERT_FALSE(run.trace.empty());
+  EXPECT_EQ(run.trace.back().name, "Bar");
+  EXPECT_GT(run.trace.back().clock_ms, 15000.0);
 
-    auto late = run_launch({{"VGA16_SPEED", speed}, {"VGA16_UNTIL", "60s"}});
-    ASSERT_EQ(late.result.exit_code, 0) << late.result.err;
-    ASSERT_FALSE(late.trace.empty());
-    EXPECT_EQ(calls_named(late.trace, "Bar").size(), static_cast<std::size_t>(kFrames))
-        << "still running at 60 s";
-    EXPECT_EQ(late.trace.back().name, "Bar");
-  }
+  // The period costs are the default: naming them changes nothing.
+  auto settings = kWholeRunSettings;
+  settings["VGA16_SPEED"] = "period";
+  auto period = run_launch(settings);
+  ASSERT_EQ(period.result.exit_code, 0) << period.result.err;
+  ASSERT_EQ(period.trace.size(), run.trace.size());
+  for (std::size_t i = 0; i < run.trace.size(); ++i)
+    ASSERT_EQ(period.trace[i].line, run.trace[i].line);
 }
 
 TEST(LaunchRun, FailedStartStopsAtTheFirstDrawing) {
