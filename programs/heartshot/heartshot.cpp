@@ -8,7 +8,7 @@ using namespace vga16;
 constexpr double Pi = 3.1415926535883045;
 
 constexpr double ArrowHalfLength = 50.0;
-constexpr double PivotX = 70.0, PivotY = 70.0;
+constexpr double PivotX = 70.0, PivotY = 70.0;  // screen (570, 410)
 constexpr double Gravity = -9.81;
 constexpr double TimeStep = 0.01;
 constexpr int HeartOutline = 12, HeartInside = 4, ArrowColour = 6, TextColour = 15;
@@ -29,7 +29,12 @@ std::int32_t ScreenY(double y) {
   return 480 - static_cast<std::int32_t>(Trunc(y));
 }
 
-// DrawMode 1 draws the heart, 0 clears the whole screen, anything else does nothing.
+void ShootArrow(double Angle, double ArrowSpeed, std::int16_t HeartX, std::int16_t HeartY);
+void Bleed(std::int16_t TX, std::int16_t TY, std::int16_t HX, std::int16_t HY);
+
+// DrawMode 1 draws the heart, 0 clears the whole screen, anything else does
+// nothing. Two upper half circles side by side closed below by half an
+// ellipse: X - 100 to X + 100, Y - 50 to Y + 120.
 void DrawHeart(std::int16_t X, std::int16_t Y, std::int16_t DrawMode) {
   if (DrawMode == 1) {
     SetFillStyle(SolidFill, HeartInside);
@@ -43,7 +48,8 @@ void DrawHeart(std::int16_t X, std::int16_t Y, std::int16_t DrawMode) {
   }
 }
 
-// A line of 100 units centred on (ArrowX, ArrowY); A = 0 points the tip left.
+// A line of 100 units centred on (ArrowX, ArrowY) in the current colour;
+// A = 0 points the tip left, a growing A turns it upward.
 void DrawArrow(double A) {
   TipX = std::cos(A) * ArrowHalfLength + ArrowX;
   TailX = std::cos(Pi + A) * ArrowHalfLength + ArrowX;
@@ -52,7 +58,117 @@ void DrawArrow(double A) {
   Line(ScreenX(TipX), ScreenY(TipY), ScreenX(TailX), ScreenY(TailY));
 }
 
-// The screen position of the tip and the heart's position.
+// The angle runs 1 ... 90 ... 0, -1, 0, 1 ... until a key is waiting. A key
+// is looked for only after a frame, and not after the frame of 90, so the
+// shot is at -1 to 89. KeyPressed leaves the key waiting.
+void Aim() {
+  double Angle;
+  String AngleText;
+  std::int16_t HeartX, HeartY;
+  std::int16_t Dice;
+
+  // One frame: the heart may hop, then angle text, arrow and heart show for
+  // 10 ms and the screen is cleared again.
+  auto PlayFrame = [&] {
+    Dice = static_cast<std::int16_t>(Random(100));
+    if (Trunc(Angle) % 3 == 0) {  // -1 mod 3 is -1: no hop at -1
+      if (Dice >= 1 && Dice <= 25) {
+        HeartY = static_cast<std::int16_t>(HeartY + 20);
+      } else if (Dice >= 26 && Dice <= 50) {
+        HeartX = static_cast<std::int16_t>(HeartX + 20);
+      } else if (Dice >= 51 && Dice <= 75) {
+        if (HeartX >= 50) {
+          HeartX = static_cast<std::int16_t>(HeartX - 20);
+        } else {
+          HeartX = static_cast<std::int16_t>(HeartX + 20);
+        }
+      } else if (Dice >= 76 && Dice <= 99) {
+        if (HeartY >= 50) {
+          HeartY = static_cast<std::int16_t>(HeartY - 20);
+        } else {
+          HeartY = static_cast<std::int16_t>(HeartY + 20);
+        }
+      }
+    }
+    AngleText = Str(Angle, 0, 0);
+    SetColor(TextColour);
+    OutTextXY(320, 10, AngleText);
+    SetColor(ArrowColour);
+    DrawArrow(Angle * Pi / 180.0);
+    DrawHeart(HeartX, HeartY, 1);
+    Delay(10);
+    SetColor(EraseColour);
+    OutTextXY(320, 10, AngleText);
+    DrawArrow(Angle * Pi / 180.0);
+    DrawHeart(HeartX, HeartY, 0);
+  };
+
+  ArrowX = PivotX;
+  ArrowY = PivotY;
+  HeartX = 100;
+  HeartY = 100;
+  Angle = 0;
+  for (;;) {
+    // Rising.
+    Angle = Angle + 1.0;
+    PlayFrame();
+    if (Angle == 90.0) {
+      // Falling, down to -1 at the most.
+      do {
+        Angle = Angle - 1.0;
+        PlayFrame();
+      } while (!(KeyPressed() || Angle < 0.0));
+      if (KeyPressed()) break;
+    } else if (KeyPressed()) {
+      break;
+    }
+  }
+  ShootArrow(Angle, Speed, HeartX, HeartY);
+}
+
+// Angle in degrees; ArrowSpeed is the launch speed (the global Speed). The
+// arrow flies on its ballistic path, always pointing along it, until it has
+// left the screen or its tip touches the heart's outline.
+void ShootArrow(double Angle, double ArrowSpeed, std::int16_t HeartX, std::int16_t HeartY) {
+  const double Theta = Angle * Pi / 180.0;
+  double T = 0;
+  String Hit;
+  // The pixel just left of the tip, ahead of the arrow.
+  auto PixelAheadOfTip = [] { return GetPixel(ScreenX(TipX) - 1, ScreenY(TipY)); };
+
+  DrawHeart(HeartX, HeartY, 1);  // the last aiming frame cleared the screen
+  for (;;) {
+    T = T + TimeStep;
+    const double Phi =
+        std::atan((std::sin(Theta) * ArrowSpeed + Gravity * T) / (std::cos(Theta) * ArrowSpeed));
+    ArrowX = (std::cos(Theta) * ArrowSpeed) * T + PivotX;
+    ArrowY = ((std::sin(Theta) * ArrowSpeed) * T + PivotY) + (Gravity * T) * T / 2.0;
+    SetColor(ArrowColour);
+    DrawArrow(Phi);
+    if (PixelAheadOfTip() == HeartOutline) {
+      Hit = "da";
+    } else {
+      Hit = "net";
+    }
+    Delay(5);
+    SetColor(EraseColour);
+    DrawArrow(Phi);
+    // Off the left edge, tail at the bottom edge, or touching the heart (the
+    // pixel is read again after the erase).
+    if (ScreenX(TailX) <= 0 || ScreenY(TailY) >= 480 || PixelAheadOfTip() == HeartOutline) break;
+  }
+  SetColor(ArrowColour);
+  Line(ScreenX(TipX), ScreenY(TipY), ScreenX(TailX), ScreenY(TailY));  // stays where it stopped
+  if (Hit == "da") {
+    Bleed(static_cast<std::int16_t>(ScreenX(TipX)), static_cast<std::int16_t>(ScreenY(TipY)),
+          HeartX, HeartY);
+  }
+}
+
+// (TX, TY) is the tip on the screen, (HX, HY) the heart. The heart empties
+// from its top row down to the tip's row while a stream runs from the tip
+// down to a pool that grows once the stream has reached row 470. The scan
+// covers the heart's whole box, also where it lies off the screen.
 void Bleed(std::int16_t TX, std::int16_t TY, std::int16_t HX, std::int16_t HY) {
   std::int16_t Len = 0;
   std::int16_t Count = 0;
@@ -84,96 +200,10 @@ void Bleed(std::int16_t TX, std::int16_t TY, std::int16_t HX, std::int16_t HY) {
     }
   }
   for (int k = TY; k <= 480; ++k) PutPixel(TX, k, EraseColour);
+  // The fill style is still solid red from DrawHeart.
   SetColor(HeartInside);
   FillEllipse(TX, 470, static_cast<int>(Trunc(Count / 70.0)),
               static_cast<int>(Trunc(Count / 250.0)));
-}
-
-// The pixel just left of the tip, ahead of the arrow.
-std::uint16_t PixelAheadOfTip() {
-  return GetPixel(ScreenX(TipX) - 1, ScreenY(TipY));
-}
-
-// Angle in degrees; ArrowSpeed is the launch speed (the global Speed).
-void ShootArrow(double Angle, double ArrowSpeed, std::int16_t HeartX, std::int16_t HeartY) {
-  const double Theta = Angle * Pi / 180.0;
-  double T = 0;
-  String Hit;
-  DrawHeart(HeartX, HeartY, 1);
-  for (;;) {
-    T = T + TimeStep;
-    const double Phi =
-        std::atan((std::sin(Theta) * ArrowSpeed + Gravity * T) / (std::cos(Theta) * ArrowSpeed));
-    ArrowX = (std::cos(Theta) * ArrowSpeed) * T + PivotX;
-    ArrowY = ((std::sin(Theta) * ArrowSpeed) * T + PivotY) + (Gravity * T) * T / 2.0;
-    SetColor(ArrowColour);
-    DrawArrow(Phi);
-    Hit = PixelAheadOfTip() == HeartOutline ? "da" : "net";
-    Delay(5);
-    SetColor(EraseColour);
-    DrawArrow(Phi);
-    // Off the left edge, tail at the bottom edge, or touching the heart (the
-    // test is made again after the erase).
-    if (ScreenX(TailX) <= 0 || ScreenY(TailY) >= 480 || PixelAheadOfTip() == HeartOutline) break;
-  }
-  SetColor(ArrowColour);
-  Line(ScreenX(TipX), ScreenY(TipY), ScreenX(TailX), ScreenY(TailY));
-  if (Hit == "da") {
-    Bleed(static_cast<std::int16_t>(ScreenX(TipX)), static_cast<std::int16_t>(ScreenY(TipY)),
-          HeartX, HeartY);
-  }
-}
-
-// One aiming frame: the heart may hop, then angle text, arrow and heart are
-// shown for 10 ms and the screen is cleared again.
-void PlayFrame(double Angle, String& AngleText, std::int16_t& HeartX, std::int16_t& HeartY) {
-  const auto Dice = static_cast<std::int16_t>(Random(100));
-  if (Trunc(Angle) % 3 == 0) {
-    if (Dice >= 1 && Dice <= 25) {
-      HeartY = static_cast<std::int16_t>(HeartY + 20);
-    } else if (Dice >= 26 && Dice <= 50) {
-      HeartX = static_cast<std::int16_t>(HeartX + 20);
-    } else if (Dice >= 51 && Dice <= 75) {
-      HeartX = static_cast<std::int16_t>(HeartX >= 50 ? HeartX - 20 : HeartX + 20);
-    } else if (Dice >= 76 && Dice <= 99) {
-      HeartY = static_cast<std::int16_t>(HeartY >= 50 ? HeartY - 20 : HeartY + 20);
-    }
-  }
-  AngleText = Str(Angle, 0, 0);
-  SetColor(TextColour);
-  OutTextXY(320, 10, AngleText);
-  SetColor(ArrowColour);
-  DrawArrow(Angle * Pi / 180.0);
-  DrawHeart(HeartX, HeartY, 1);
-  Delay(10);
-  SetColor(EraseColour);
-  OutTextXY(320, 10, AngleText);
-  DrawArrow(Angle * Pi / 180.0);
-  DrawHeart(HeartX, HeartY, 0);
-}
-
-// The angle runs 1 ... 90 ... 0, -1, 0, 1 ... until a key is waiting. No key
-// is looked for after the frame of 90.
-void Aim() {
-  String AngleText;
-  std::int16_t HeartX = 100, HeartY = 100;
-  double Angle = 0;
-  ArrowX = PivotX;
-  ArrowY = PivotY;
-  for (;;) {
-    Angle = Angle + 1.0;
-    PlayFrame(Angle, AngleText, HeartX, HeartY);
-    if (Angle == 90.0) {
-      do {
-        Angle = Angle - 1.0;
-        PlayFrame(Angle, AngleText, HeartX, HeartY);
-      } while (!(KeyPressed() || Angle < 0.0));
-      if (KeyPressed()) break;
-    } else if (KeyPressed()) {
-      break;
-    }
-  }
-  ShootArrow(Angle, Speed, HeartX, HeartY);
 }
 
 void MainBlock() {
