@@ -1,0 +1,163 @@
+// The device's operations over the raster: colours taken modulo 16, the
+// background colour of value 0, image sizes and buffers, arc ends, and the
+// snapshot that shows the screen.
+#include "device_fixture.hpp"
+#include "display/displays.hpp"
+
+namespace vga16 {
+namespace {
+
+using testing::DeviceTest;
+
+TEST_F(DeviceTest, ColoursAbove15AreTakenModulo16) {
+  ASSERT_EQ(init_ok(), grOk);
+  struct ColourCase {
+    int given, used;
+  } cases[] = {{15, 15}, {16, 0}, {20, 4}, {31, 15}, {100, 4}, {255, 15}, {256, 0}};
+  for (const auto& c : cases) {
+    SetColor(c.given);
+    EXPECT_EQ(GetColor(), c.used) << c.given;
+    Line(0, 0, 5, 0);
+    EXPECT_EQ(GetPixel(3, 0), c.used) << c.given;
+    SetFillStyle(SolidFill, c.given);
+    Bar(10, 10, 12, 12);
+    EXPECT_EQ(GetPixel(11, 11), c.used) << c.given;
+    PutPixel(20, 20, c.given);
+    EXPECT_EQ(GetPixel(20, 20), c.used) << c.given;
+    SetBkColor(c.given);
+    EXPECT_EQ(GetBkColor(), c.used) << c.given;
+  }
+  // A border colour above 15 stops the fill at its colour modulo 16.
+  ClearDevice();
+  SetColor(14);
+  Rectangle(100, 100, 110, 110);
+  SetFillStyle(SolidFill, 2);
+  FloodFill(105, 105, 30);
+  EXPECT_EQ(GetPixel(105, 105), 2);
+  EXPECT_EQ(GetPixel(50, 50), 0);
+}
+
+// The snapshot's palette entry 0 is the colour value-0 pixels show.
+std::array<std::uint8_t, 3> shown_for_zero(const std::string& tag) {
+  const auto path = testing::temp_dir(tag) / "screen.png";
+  std::string why;
+  EXPECT_TRUE(write_snapshot(device().surface, path.string(), &why)) << why;
+  const auto snap = testing::read_snapshot(path);
+  std::filesystem::remove_all(path.parent_path());
+  EXPECT_EQ(snap.palette.size(), 16u);
+  return snap.palette.at(0);
+}
+
+TEST_F(DeviceTest, SetBkColorShowsOnEveryValue0PixelPresentAndFuture) {
+  ASSERT_EQ(init_ok(), grOk);
+  SetColor(12);
+  Line(0, 0, 100, 0);
+  SetBkColor(3);
+  EXPECT_EQ(GetPixel(200, 200), 0) << "GetPixel gives the stored value";
+  EXPECT_EQ(GetPixel(50, 0), 12);
+  EXPECT_EQ(shown_for_zero("bk-present"), (std::array<std::uint8_t, 3>{0, 170, 170}));
+  // Pixels made 0 later show it too: cleared, barred and put.
+  ClearDevice();
+  SetFillStyle(SolidFill, 0);
+  Bar(0, 0, 50, 50);
+  EXPECT_EQ(GetPixel(25, 25), 0);
+  EXPECT_EQ(shown_for_zero("bk-future"), (std::array<std::uint8_t, 3>{0, 170, 170}));
+  // The other entries keep the standard colours.
+  SetBkColor(14);
+  const auto path = testing::temp_dir("bk-palette") / "screen.png";
+  std::string why;
+  ASSERT_TRUE(write_snapshot(device().surface, path.string(), &why)) << why;
+  const auto snap = testing::read_snapshot(path);
+  std::filesystem::remove_all(path.parent_path());
+  EXPECT_EQ(snap.palette[0], (std::array<std::uint8_t, 3>{255, 255, 85}));
+  EXPECT_EQ(snap.palette[3], (std::array<std::uint8_t, 3>{0, 170, 170}));
+  EXPECT_EQ(snap.palette[14], (std::array<std::uint8_t, 3>{255, 255, 85}));
+  EXPECT_EQ(snap.width, 640);
+  EXPECT_EQ(snap.height, 480);
+}
+
+TEST_F(DeviceTest, ImageSizeIs0Above65535Bytes) {
+  ASSERT_EQ(init_ok(), grOk);
+  struct SizeCase {
+    int x1, y1, x2, y2;
+    std::uint16_t size;
+  } cases[] = {
+      {0, 0, 0, 0, 10},        {0, 0, 639, 203, 65286}, {0, 0, 639, 204, 0},
+      {0, 0, 15, 8190, 65534}, {0, 0, 15, 8191, 0},     {-32768, -32768, 32767, 32767, 0},
+      {639, 479, 0, 0, 0},  // the whole screen: 153606 bytes
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ImageSize(c.x1, c.y1, c.x2, c.y2), c.size)
+        << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2;
+}
+
+TEST_F(DeviceTest, GetImageRefusesABufferTooSmallAndPutImageRestoresWithExclusiveOr) {
+  ASSERT_EQ(init_ok(), grOk);
+  SetFillStyle(SolidFill, 9);
+  Bar(10, 10, 30, 20);
+  const std::uint16_t size = ImageSize(5, 5, 35, 25);
+  ImageBuffer small(size - 1, 0xEE);
+  GetImage(5, 5, 35, 25, small);
+  EXPECT_EQ(GraphResult(), grError);
+  for (std::uint8_t b : small) ASSERT_EQ(b, 0xEE);
+  ImageBuffer image(size);
+  GetImage(5, 5, 35, 25, image);
+  EXPECT_EQ(GraphResult(), grOk);
+  const auto before = device().surface.pixels;
+  PutImage(200, 300, image, XORPut);
+  EXPECT_EQ(GetPixel(210, 310), 9);
+  PutImage(200, 300, image, XORPut);
+  EXPECT_EQ(device().surface.pixels, before);
+  PutImage(630, 300, image, NormalPut);  // would end right of x 639
+  EXPECT_EQ(device().surface.pixels, before);
+}
+
+TEST_F(DeviceTest, GetArcCoordsGivesTheLastArcsCentreAndEnds) {
+  ASSERT_EQ(init_ok(), grOk);
+  ArcCoordsType a{};
+  Arc(300, 200, 360, 180, 50);
+  GetArcCoords(a);
+  EXPECT_EQ(a.X, 300);
+  EXPECT_EQ(a.Y, 200);
+  EXPECT_EQ(a.XStart, 350);
+  EXPECT_EQ(a.YStart, 200);
+  EXPECT_EQ(a.XEnd, 250);
+  EXPECT_EQ(a.YEnd, 200);
+  EXPECT_EQ(GetPixel(300, 150), 15) << "the upper half";
+  EXPECT_EQ(GetPixel(300, 250), 0);
+  Ellipse(100, 100, 90, 270, 30, 20);
+  GetArcCoords(a);
+  EXPECT_EQ(a.X, 100);
+  EXPECT_EQ(a.XStart, 100);
+  EXPECT_EQ(a.YStart, 80);
+  EXPECT_EQ(a.XEnd, 100);
+  EXPECT_EQ(a.YEnd, 120);
+  PieSlice(400, 300, 0, 90, 40);
+  GetArcCoords(a);
+  EXPECT_EQ(a.XStart, 440);
+  EXPECT_EQ(a.YEnd, 260);
+}
+
+TEST_F(DeviceTest, LineStylesAndThicknessApplyToLinesAndRectangles) {
+  ASSERT_EQ(init_ok(), grOk);
+  SetFillStyle(SolidFill, 2);
+  Bar(0, 0, 100, 100);
+  SetLineStyle(DottedLn, 0, NormWidth);
+  Line(0, 5, 7, 5);
+  const int dotted[8] = {15, 15, 2, 2, 15, 15, 2, 2};
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(GetPixel(x, 5), dotted[x]) << x;
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  Rectangle(20, 20, 40, 40);
+  EXPECT_EQ(GetPixel(30, 19), 15);
+  EXPECT_EQ(GetPixel(30, 21), 15);
+  EXPECT_EQ(GetPixel(30, 22), 2);
+  Circle(70, 70, 10);
+  EXPECT_EQ(GetPixel(81, 70), 15);
+  EXPECT_EQ(GetPixel(79, 70), 15);
+  SetLineStyle(SolidLn, 0, 0);  // thickness 0 counts as 1
+  Line(0, 90, 10, 90);
+  EXPECT_EQ(GetPixel(5, 89), 2);
+}
+
+}  // namespace
+}  // namespace vga16
