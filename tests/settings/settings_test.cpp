@@ -1,0 +1,99 @@
+// The run's settings as read from an environment: every VGA16_ variable is
+// checked, a bad or unknown one is refused with a message naming it, other
+// variables are none of our business.
+#include "settings/settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/program_run.hpp"
+
+namespace vga16 {
+namespace {
+
+std::optional<Settings> read(std::vector<std::string> entries, std::string* error) {
+  std::vector<char*> env;
+  for (auto& e : entries) env.push_back(e.data());
+  env.push_back(nullptr);
+  return read_settings(env.data(), error);
+}
+
+TEST(Settings, GoodValuesAreTaken) {
+  const auto dir = testing::temp_dir("settings");
+  std::string error;
+  const auto s =
+      read({"HOME=/root", "VGA16_VIDEO=headless", "VGA16_SPEED=2.5", "VGA16_TIME=23:59:58.50",
+            "VGA16_UNTIL=1.5s", "VGA16_SNAPSHOT=" + (dir / "a.png").string(),
+            "VGA16_RECORD=" + (dir / "a.gif").string(), "VGA16_TRACE=" + (dir / "t").string(),
+            "VGA16_SCALE=3", "VGA16_DRIVE_C=" + dir.string(), "VGA16_DRIVE_e=" + dir.string(),
+            "VGA16_KEYS=@0 x Enter", "OTHER=1"},
+           &error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->video, VideoMode::headless);
+  EXPECT_DOUBLE_EQ(s->speed_factor, 2.5);
+  EXPECT_DOUBLE_EQ(*s->start_time_s, 23 * 3600 + 59 * 60 + 58.5);
+  EXPECT_DOUBLE_EQ(*s->until_ms, 1500);
+  EXPECT_EQ(s->scale, 3);
+  EXPECT_EQ(s->drives.at('C'), dir.string());
+  EXPECT_EQ(s->drives.at('E'), dir.string());
+  EXPECT_TRUE(s->keys.has_value());
+  EXPECT_EQ(s->trace, (dir / "t").string());
+
+  const auto plain = read({"PATH=/bin"}, &error);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->video, VideoMode::automatic);
+  EXPECT_DOUBLE_EQ(plain->speed_factor, 1.0);
+  EXPECT_FALSE(plain->start_time_s);
+  EXPECT_TRUE(plain->drives.empty());
+
+  for (const char* entry : {"VGA16_SPEED=fast", "VGA16_SPEED=period", "VGA16_UNTIL=250",
+                            "VGA16_UNTIL=250ms", "VGA16_VIDEO=none", "VGA16_VIDEO=window"})
+    EXPECT_TRUE(read({entry}, &error)) << entry << ": " << error;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Settings, ABadOrUnknownSettingIsRefusedByName) {
+  struct Bad {
+    std::string entry;
+    const char* name;
+  } cases[] = {
+      {"VGA16_VIDEO=Headless", "VGA16_VIDEO"},
+      {"VGA16_SPEED=-2", "VGA16_SPEED"},
+      {"VGA16_SPEED=1e3", "VGA16_SPEED"},
+      {"VGA16_SPEED=.", "VGA16_SPEED"},
+      {"VGA16_TIME=24:00:00", "VGA16_TIME"},
+      {"VGA16_TIME=12:60:00", "VGA16_TIME"},
+      {"VGA16_TIME=12:00:00.5", "VGA16_TIME"},
+      {"VGA16_UNTIL=-5", "VGA16_UNTIL"},
+      {"VGA16_UNTIL=5m", "VGA16_UNTIL"},
+      {"VGA16_SNAPSHOT=", "VGA16_SNAPSHOT"},
+      {"VGA16_SNAPSHOT=end.PNG", "VGA16_SNAPSHOT"},
+      {"VGA16_SNAPSHOT=/no/such/dir/end.png", "VGA16_SNAPSHOT"},
+      {"VGA16_SNAPSHOT=/tmp", "VGA16_SNAPSHOT"},
+      {"VGA16_RECORD=run.png", "VGA16_RECORD"},
+      {"VGA16_TRACE=", "VGA16_TRACE"},
+      {"VGA16_CONSOLE=/no/such/dir/screen.txt", "VGA16_CONSOLE"},
+      {"VGA16_SCALE=0", "VGA16_SCALE"},
+      {"VGA16_SCALE=10", "VGA16_SCALE"},
+      {"VGA16_DRIVE_C=/no/such/dir", "VGA16_DRIVE_C"},
+      {"VGA16_DRIVE_C=", "VGA16_DRIVE_C"},
+      {"VGA16_DRIVE_1=/tmp", "VGA16_DRIVE_1"},
+      {"VGA16_DRIVE_=/tmp", "VGA16_DRIVE_"},
+      {"VGA16_KEYS=\"unclosed", "VGA16_KEYS"},
+      {"VGA16_KEYS=@2s x @1s y", "VGA16_KEYS"},
+      {"VGA16_SNAPHOT=end.png", "VGA16_SNAPHOT"},
+      {"VGA16_=1", "VGA16_"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(read({"VGA16_VIDEO=headless", c.entry}, &error)) << c.entry;
+    EXPECT_EQ(error.rfind(c.name, 0), 0u) << c.entry << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace vga16
