@@ -88,7 +88,7 @@ TEST(Random, RandomizeSeedsFromTheTimeOfDayOncePerTick) {
 
 // ---- The clock -------------------------------------------------------------------
 
-TEST(Clock, GetTimeAdvancesInTimerTicksFromTheStartTime) {
+TEST(RunClock, GetTimeAdvancesInTimerTicksFromTheStartTime) {
   auto dir = temp_dir("gettime");
   BlockResult r = run_block(settings(dir / "trace.txt", {{"VGA16_TIME", "23:59:59.90"}}), [] {
     std::uint16_t h, m, s, hs;
@@ -113,7 +113,7 @@ TEST(Clock, GetTimeAdvancesInTimerTicksFromTheStartTime) {
                                       "GetTime = 0 0 59 98"}));
 }
 
-TEST(Clock, DelayWaitsOnTheClockAndOutputAndPollsAreCharged) {
+TEST(RunClock, DelayWaitsOnTheClockAndOutputAndPollsAreCharged) {
   struct Case {
     const char* speed;
     double after_poll;  // the clock after Delay(1000), WriteLn("abc") and KeyPressed
@@ -149,7 +149,7 @@ TEST(Clock, DelayWaitsOnTheClockAndOutputAndPollsAreCharged) {
   }
 }
 
-TEST(Clock, StopTimeEndsTheRunWithEveryOutputComplete) {
+TEST(RunClock, StopTimeEndsTheRunWithEveryOutputComplete) {
   auto dir = temp_dir("until");
   auto env = settings(dir / "trace.txt",
                       {{"VGA16_UNTIL", "1s"}, {"VGA16_CONSOLE", (dir / "console.txt").string()}});
