@@ -1,0 +1,178 @@
+// Our drawing core on the 640 x 480 surface, one benchmark per case.
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "cases.hpp"
+#include "fonts/fonts.hpp"
+#include "raster/raster.hpp"
+#include "registry.hpp"
+#include "timing.hpp"
+
+namespace vga16::bench {
+namespace {
+
+// A canvas and the picture it starts from, on the heap.
+struct Pictures {
+  std::unique_ptr<Surface> canvas = std::make_unique<Surface>();
+  std::unique_ptr<Surface> scene = std::make_unique<Surface>();
+  auto reset() {
+    return [this] { *canvas = *scene; };
+  }
+};
+
+template <class Op>
+void time_ours(benchmark::State& state, void (*draw_scene)(Surface&), Op&& op,
+               long footprint_override = -1) {
+  Pictures p;
+  if (draw_scene) draw_scene(*p.scene);
+  Surface& s = *p.canvas;
+  time_operation(
+      state, s.pixels.data(), p.scene->pixels.data(), p.reset(),
+      [&](long iteration) { return op(s, iteration); }, footprint_override);
+}
+
+void ones_scene(Surface& s) {
+  s.pixels.fill(1);
+}
+
+const fonts::StrokeFont& trip_font() {
+  static const fonts::StrokeFontPtr font = [] {
+    const std::string path = std::string(VGA16_BENCH_FONT_DIR) + "/TRIP.CHR";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    std::string why;
+    fonts::StrokeFontPtr f = fonts::parse_stroke_font(bytes, &why);
+    if (!f) throw std::runtime_error("cannot read " + path + ": " + why);
+    return f;
+  }();
+  return *font;
+}
+
+void register_curves(const char* operation, const std::vector<CurveCase>& curves) {
+  for (const CurveCase& c : curves)
+    add_benchmark(operation, c.name, kOurs, [c](benchmark::State& st) {
+      const raster::Pen pen{kInk, raster::kSolidPattern, c.thickness};
+      time_ours(st, nullptr, [&](Surface& s, long) {
+        return raster::ellipse_arc(s, c.cx, c.cy, c.start_deg, c.end_deg, c.rx, c.ry, pen);
+      });
+    });
+}
+
+}  // namespace
+
+void register_ours() {
+  const Cases& all = cases();
+  for (const LineCase& c : all.lines)
+    add_benchmark("Line", c.name, kOurs, [c](benchmark::State& st) {
+      const raster::Pen pen{kInk, c.pattern, c.thickness};
+      time_ours(st, nullptr, [&](Surface& s, long) {
+        long n = 0;
+        for (const Segment& g : c.segments) n += raster::line(s, g.x1, g.y1, g.x2, g.y2, pen);
+        return n;
+      });
+    });
+  for (const RectangleCase& c : all.rectangles)
+    add_benchmark("Rectangle", c.name, kOurs, [c](benchmark::State& st) {
+      time_ours(st, nullptr, [&](Surface& s, long) {
+        return raster::rectangle(s, c.x1, c.y1, c.x2, c.y2, raster::Pen{kInk});
+      });
+    });
+  register_curves("Circle", all.circles);
+  register_curves("Arc", all.arcs);
+  register_curves("Ellipse", all.ellipses);
+  for (const CurveCase& c : all.filled_ellipses)
+    add_benchmark("FillEllipse", c.name, kOurs, [c](benchmark::State& st) {
+      time_ours(st, nullptr, [&](Surface& s, long) {
+        return raster::fill_ellipse(s, c.cx, c.cy, c.rx, c.ry, kFill, raster::Pen{kInk});
+      });
+    });
+  for (const CurveCase& c : all.pie_slices)
+    add_benchmark("PieSlice", c.name, kOurs, [c](benchmark::State& st) {
+      time_ours(st, nullptr, [&](Surface& s, long) {
+        return raster::pie_slice(s, c.cx, c.cy, c.start_deg, c.end_deg, c.rx, kFill,
+                                 raster::Pen{kInk});
+      });
+    });
+  for (const PolygonCase& c : all.polygons)
+    add_benchmark("FillPoly", c.name, kOurs, [c](benchmark::State& st) {
+      time_ours(st, nullptr, [&](Surface& s, long) {
+        return raster::fill_polygon(s, c.points, kFill, raster::Pen{kInk});
+      });
+    });
+  for (const BlockCase& c : all.bars)
+    add_benchmark("Bar", c.name, kOurs, [c](benchmark::State& st) {
+      time_ours(st, ones_scene,
+                [&](Surface& s, long) { return raster::bar(s, c.x1, c.y1, c.x2, c.y2, kFill); });
+    });
+  add_benchmark("ClearDevice", "640x480", kOurs, [](benchmark::State& st) {
+    time_ours(st, ones_scene, [](Surface& s, long) { return raster::clear(s); });
+  });
+  for (const FloodCase& c : all.floods)
+    add_benchmark("FloodFill", c.name, kOurs, [c](benchmark::State& st) {
+      raster::FloodFiller filler;
+      time_ours(st, c.draw_scene, [&](Surface& s, long iteration) {
+        return filler.fill(s, c.seed_x, c.seed_y, kInk, alternating_fill(iteration));
+      });
+    });
+  for (const ImageCase& c : all.images) {
+    for (const auto& [operation, mode] : {std::pair{"PutImageCopy", raster::PutMode::copy},
+                                          std::pair{"PutImageXor", raster::PutMode::exclusive_or}})
+      add_benchmark(operation, c.name, kOurs, [c, mode](benchmark::State& st) {
+        auto source = std::make_unique<Surface>();
+        draw_image_scene(*source);
+        std::vector<std::uint8_t> image(
+            raster::image_size(c.src_x, c.src_y, c.src_x + c.w - 1, c.src_y + c.h - 1));
+        raster::get_image(*source, c.src_x, c.src_y, c.src_x + c.w - 1, c.src_y + c.h - 1, image);
+        time_ours(st, nullptr, [&](Surface& s, long) {
+          return raster::put_image(s, c.dst_x, c.dst_y, image, mode);
+        });
+      });
+    add_benchmark("GetImage", c.name, kOurs, [c](benchmark::State& st) {
+      std::vector<std::uint8_t> image(
+          raster::image_size(c.src_x, c.src_y, c.src_x + c.w - 1, c.src_y + c.h - 1));
+      time_ours(
+          st, draw_image_scene,
+          [&](Surface& s, long) {
+            raster::get_image(s, c.src_x, c.src_y, c.src_x + c.w - 1, c.src_y + c.h - 1, image);
+            benchmark::DoNotOptimize(image.data());
+            return image[image.size() / 2];
+          },
+          static_cast<long>(c.w) * c.h);
+    });
+  }
+  for (const TextCase& c : all.texts)
+    add_benchmark("OutTextXY", c.name, kOurs, [c](benchmark::State& st) {
+      const fonts::StrokeFont* font = c.stroked ? &trip_font() : nullptr;
+      time_ours(st, nullptr, [&](Surface& s, long) {
+        return fonts::draw_text(s, c.x, c.y, c.text, font, c.size, kInk);
+      });
+    });
+  for (const PixelCase& c : all.pixels) {
+    add_benchmark("PutPixel", c.name, kOurs, [c](benchmark::State& st) {
+      time_ours(st, nullptr, [&](Surface& s, long) {
+        long n = 0;
+        for (std::size_t i = 0; i < c.points.size(); ++i)
+          n += raster::put_pixel(s, c.points[i].x, c.points[i].y,
+                                 static_cast<std::uint8_t>(1 + i % 15));
+        return n;
+      });
+    });
+    add_benchmark("GetPixel", c.name, kOurs, [c](benchmark::State& st) {
+      time_ours(
+          st, draw_image_scene,
+          [&](Surface& s, long) {
+            long sum = 0;
+            for (const raster::Point& q : c.points) sum += raster::get_pixel(s, q.x, q.y);
+            return sum;
+          },
+          static_cast<long>(c.points.size()));
+    });
+  }
+}
+
+}  // namespace vga16::bench
