@@ -54,7 +54,7 @@ std::string format_ratio(double r) {
 
 }  // namespace
 
-void RatioTable::add(const std::string& name, double cpu_ns, double footprint) {
+void RatioTable::add(const std::string& name, double cpu_ns, double footprint, bool is_median) {
   const std::size_t a = name.find('/'), b = name.rfind('/');
   if (a == std::string::npos || a == b) return;
   const std::string operation = name.substr(0, a), case_name = name.substr(a + 1, b - a - 1);
@@ -64,7 +64,10 @@ void RatioTable::add(const std::string& name, double cpu_ns, double footprint) {
   });
   if (row == rows_.end()) row = rows_.insert(rows_.end(), Row{operation, case_name, {}});
   Measurements& m = row->sides[side];
-  m.cpu_ns.push_back(cpu_ns);
+  if (is_median)
+    m.median_ns = cpu_ns;
+  else
+    m.cpu_ns.push_back(cpu_ns);
   m.footprint = footprint;
 }
 
@@ -82,7 +85,9 @@ bool RatioTable::print(std::ostream& out) const {
   for (const Row& r : rows_) {
     auto time_of = [&](const char* side) -> std::optional<double> {
       auto it = r.sides.find(side);
-      if (it == r.sides.end() || it->second.cpu_ns.empty()) return std::nullopt;
+      if (it == r.sides.end()) return std::nullopt;
+      if (it->second.median_ns) return it->second.median_ns;
+      if (it->second.cpu_ns.empty()) return std::nullopt;
       return median(it->second.cpu_ns);
     };
     auto pixels_of = [&](const char* side) -> std::string {
@@ -148,11 +153,14 @@ bool TableReporter::ReportContext(const Context& context) {
 void TableReporter::ReportRuns(const std::vector<Run>& runs) {
   display_.ReportRuns(runs);
   for (const Run& run : runs) {
-    if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+    if (run.error_occurred) continue;
+    const bool is_median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    if (run.run_type != Run::RT_Iteration && !is_median) continue;
     const double ns =
         run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
     auto px = run.counters.find("px");
-    table_.add(run.run_name.function_name, ns, px == run.counters.end() ? 0 : px->second.value);
+    table_.add(run.run_name.function_name, ns, px == run.counters.end() ? 0 : px->second.value,
+               is_median);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,14 +15,16 @@ namespace vga16::bench {
 
 class RatioTable {
  public:
-  // Records one repetition of benchmark "<operation>/<case>/<side>".
-  void add(const std::string& name, double cpu_ns, double footprint);
+  // Records one repetition of benchmark "<operation>/<case>/<side>", or the
+  // median of its repetitions, which then stands for them all.
+  void add(const std::string& name, double cpu_ns, double footprint, bool is_median);
   // The table and the targets; false when some target is missed.
   bool print(std::ostream& out) const;
 
  private:
   struct Measurements {
     std::vector<double> cpu_ns;
+    std::optional<double> median_ns;
     double footprint = 0;
   };
   struct Row {

@@ -51,21 +51,32 @@ bool get_image(const Surface& s, int x1, int y1, int x2, int y2, std::span<std::
   buffer[2] = static_cast<std::uint8_t>((h - 1) & 0xFF);
   buffer[3] = static_cast<std::uint8_t>((h - 1) >> 8);
   const std::size_t stride = row_bytes(w);
-  std::fill(buffer.begin() + kHeaderBytes,
-            buffer.begin() + static_cast<std::ptrdiff_t>(data_bytes(w, h)), 0);
-  // Only the part on the screen has non-zero pixels.
   const long long ya = std::max<long long>(top, 0);
   const long long yb = std::min<long long>(top + h - 1, kScreenHeight - 1);
   const long long xa = std::max<long long>(left, 0);
   const long long xb = std::min<long long>(left + w - 1, kScreenWidth - 1);
+  // Only the part on the screen has non-zero pixels; an image wholly on the
+  // screen has every byte written below.
+  const bool on_screen = ya == top && yb == top + h - 1 && xa == left && xb == left + w - 1;
+  if (!on_screen)
+    std::fill(buffer.begin() + kHeaderBytes,
+              buffer.begin() + static_cast<std::ptrdiff_t>(data_bytes(w, h)), 0);
   for (long long y = ya; y <= yb; ++y) {
-    const std::uint8_t* src = s.row(static_cast<int>(y));
+    const std::uint8_t* src = s.row(static_cast<int>(y)) + xa;
     std::uint8_t* dst = buffer.data() + kHeaderBytes + static_cast<std::size_t>(y - top) * stride;
-    for (long long x = xa; x <= xb; ++x) {
-      const long long i = x - left;
-      const std::uint8_t v = src[x] & 0x0F;
-      dst[i / 2] |= (i % 2 == 0) ? static_cast<std::uint8_t>(v << 4) : v;
+    long long i = xa - left, n = xb - xa + 1;
+    if (n <= 0) continue;
+    if (i % 2 == 1) {  // the first visible pixel is a low nibble
+      dst[i / 2] |= src[0] & 0x0F;
+      ++i;
+      ++src;
+      --n;
     }
+    dst += i / 2;
+    const long long pairs = n / 2;
+    for (long long k = 0; k < pairs; ++k)
+      dst[k] = static_cast<std::uint8_t>((src[2 * k] & 0x0F) << 4 | (src[2 * k + 1] & 0x0F));
+    if (n % 2 == 1) dst[pairs] = static_cast<std::uint8_t>((src[n - 1] & 0x0F) << 4);
   }
   return true;
 }
@@ -82,11 +93,20 @@ long put_image(Surface& s, int x, int y, std::span<const std::uint8_t> image, Pu
     std::uint8_t* dst = s.row(static_cast<int>(yy)) + x;
     const std::uint8_t* src =
         image.data() + kHeaderBytes + static_cast<std::size_t>(yy - y) * stride;
+    // Whole bytes, two pixels each, then the odd last pixel.
+    const long long pairs = w / 2;
     if (mode == PutMode::copy) {
-      for (long long i = 0; i < w; ++i) dst[i] = (i % 2 == 0) ? src[i / 2] >> 4 : src[i / 2] & 0x0F;
+      for (long long k = 0; k < pairs; ++k) {
+        dst[2 * k] = src[k] >> 4;
+        dst[2 * k + 1] = src[k] & 0x0F;
+      }
+      if (w % 2 == 1) dst[w - 1] = src[pairs] >> 4;
     } else {
-      for (long long i = 0; i < w; ++i)
-        dst[i] ^= (i % 2 == 0) ? src[i / 2] >> 4 : src[i / 2] & 0x0F;
+      for (long long k = 0; k < pairs; ++k) {
+        dst[2 * k] ^= src[k] >> 4;
+        dst[2 * k + 1] ^= src[k] & 0x0F;
+      }
+      if (w % 2 == 1) dst[w - 1] ^= src[pairs] >> 4;
     }
     p.wrote(x, static_cast<int>(yy), static_cast<int>(x + w - 1), static_cast<int>(yy), w);
   }
