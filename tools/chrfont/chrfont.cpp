@@ -14,6 +14,7 @@
 // - cyrillic.jhf, whose records all carry the number 12345, lays the
 //   letters out on ASCII keys; we take from it the six letters of each case
 //   that cyrilc_1.jhf lacks (Ъ Ы Ь Э Ю Я), at the keys listed below.
+// Neither file has Ё or ё (CP866 0xF0, 0xF1): our fonts lack them too.
 // cyrillic.jhf holds the small э only in the shape and size of the capital
 // Э, so our э is that capital brought down to the small letters' size: its
 // height from the cap line to the baseline scaled to the x-height, its
