@@ -242,6 +242,20 @@ INSTANTIATE_TEST_SUITE_P(Modes, Pacing,
                                            PacingCase{"headless", "headless", 0.0, 0.3}),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
+TEST(WindowedRun, AUsedUpKeyScriptEndsTheWaitForAKeyAsWithoutAWindow) {
+  auto dir = testing::temp_dir("scripted");
+  testing::BackgroundRun run("stripes",
+                             {{"VGA16_VIDEO", "window"},
+                              {"SDL_VIDEODRIVER", "offscreen"},
+                              {"SDL_RENDER_DRIVER", "software"},
+                              {"VGA16_SPEED", "fast"},
+                              {"VGA16_KEYS", "@0"}},
+                             dir);
+  ASSERT_EQ(run.wait(10), 0) << run.err();
+  EXPECT_EQ(run.err(), "vga16: input ended while the program waits for a key\n");
+  std::filesystem::remove_all(dir);
+}
+
 // ---- Capture names ------------------------------------------------------------------
 
 TEST(CaptureName, NamesTheProgramAndTheLocalTimeAndAvoidsTakenNames) {

@@ -105,8 +105,9 @@ std::uint8_t Keyboard::take() {
 }
 
 bool Keyboard::ended() const {
-  if (!queue_.empty() || window_) return false;
-  if (scripted_) return script_pos_ >= script_.size();
+  if (!queue_.empty()) return false;
+  if (scripted_) return script_pos_ >= script_.size();  // the window gives no keys then
+  if (window_) return false;
   if (!stdin_used_) return true;
   return stdin_eof_;
 }
