@@ -204,13 +204,13 @@ void DrawStrokeText(int col, int row) {
   OutTextXY(Left(col) + 6, Top(row) + 4, "Triplex 1 Мир"_cp866);
   SetTextStyle(SmallFont, HorizDir, 4);
   SetColor(11);
-  OutTextXY(Left(col) + 6, Top(row) + 26, "Small 4 -10.0");
+  OutTextXY(Left(col) + 6, Top(row) + 20, "Small 4 -10.0");
   SetTextStyle(ScriptFont, HorizDir, 1);
   SetColor(14);
-  OutTextXY(Left(col) + 6, Top(row) + 44, "Script Привет"_cp866);
+  OutTextXY(Left(col) + 6, Top(row) + 32, "Script Привет"_cp866);
   SetTextStyle(TriplexFont, HorizDir, 3);
   SetColor(10);
-  OutTextXY(Left(col) + 6, Top(row) + 62, "12 3");
+  OutTextXY(Left(col) + 6, Top(row) + 64, "12 3");
   Label(col, row, "Fonts 1 2 7");
 }
 
