@@ -12,6 +12,13 @@ long bar(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t color) {
   detail::Plotter p(s);
   const int ya = std::max(std::min(y1, y2), 0);
   const int yb = std::min(std::max(y1, y2), kScreenHeight - 1);
+  if (ya <= yb && std::min(x1, x2) <= 0 && std::max(x1, x2) >= kScreenWidth - 1) {
+    // Whole rows lie end to end: one block.
+    const std::size_t rows = static_cast<std::size_t>(yb - ya + 1);
+    std::memset(s.row(ya), color, rows * kScreenWidth);
+    p.wrote(0, ya, kScreenWidth - 1, yb, static_cast<long>(rows * kScreenWidth));
+    return p.finish();
+  }
   for (int y = ya; y <= yb; ++y) p.span(x1, x2, y, color);
   return p.finish();
 }
