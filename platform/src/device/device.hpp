@@ -35,9 +35,7 @@ struct Device {
   std::array<fonts::StrokeFontPtr, 11> stroke_fonts;
   raster::FloodFiller flood;
 
-  raster::Pen pen() const {
-    return {color, line_pattern, thickness};
-  }
+  raster::Pen pen() const { return {color, line_pattern, thickness}; }
   void reset_state();
 };
 

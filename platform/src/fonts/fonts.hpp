@@ -33,8 +33,8 @@ StrokeFontPtr parse_stroke_font(std::span<const std::uint8_t> bytes, std::string
 // means the 8 x 8 font (each pixel a size x size block, 8 * size pixels a
 // character); a stroked font is scaled by its size 1-4. Strokes use
 // pen.color with a solid one-pixel pen. Returns the pixels written.
-long draw_text(Surface& s, int x, int y, std::string_view cp866, const StrokeFont* font,
-               int size, std::uint8_t color);
+long draw_text(Surface& s, int x, int y, std::string_view cp866, const StrokeFont* font, int size,
+               std::uint8_t color);
 
 // Width in pixels that draw_text advances over the text.
 int text_width(std::string_view cp866, const StrokeFont* font, int size);

@@ -55,19 +55,17 @@ long rectangle(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen);
 long ellipse_arc(Surface& s, int cx, int cy, int start_deg, int end_deg, int rx, int ry,
                  const Pen& pen, ArcEnds* ends = nullptr);
 // Outline in pen, inside filled with fill.
-long fill_ellipse(Surface& s, int cx, int cy, int rx, int ry, std::uint8_t fill,
-                  const Pen& pen);
+long fill_ellipse(Surface& s, int cx, int cy, int rx, int ry, std::uint8_t fill, const Pen& pen);
 long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radius,
                std::uint8_t fill, const Pen& pen, ArcEnds* ends = nullptr);
 // Closed polygon: outline in pen (pattern and thickness apply), inside in fill.
-long fill_polygon(Surface& s, std::span<const Point> points, std::uint8_t fill,
-                  const Pen& pen);
+long fill_polygon(Surface& s, std::span<const Point> points, std::uint8_t fill, const Pen& pen);
 // Inside only; corners in any order.
 long bar(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t color);
 long clear(Surface& s);  // all pixels 0
 
 long put_pixel(Surface& s, int x, int y, std::uint8_t color);  // nothing off-screen
-std::uint8_t get_pixel(const Surface& s, int x, int y);      // 0 off-screen
+std::uint8_t get_pixel(const Surface& s, int x, int y);        // 0 off-screen
 
 // Buffers a flood fill needs, allocated once and reused.
 class FloodFiller {
@@ -94,8 +92,7 @@ std::uint32_t image_size(int x1, int y1, int x2, int y2);
 std::optional<Point> image_dimensions(std::span<const std::uint8_t> image);
 // Pixels outside the screen are captured as 0. False (nothing written) when
 // the buffer is smaller than image_size.
-bool get_image(const Surface& s, int x1, int y1, int x2, int y2,
-               std::span<std::uint8_t> buffer);
+bool get_image(const Surface& s, int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
 enum class PutMode { copy, exclusive_or };
 // Nothing when the image would begin left of x 0 or above y 0, or end right
 // of x 639, or the buffer is shorter than its header says; cut below y 479.

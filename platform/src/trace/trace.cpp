@@ -58,7 +58,9 @@ bool Trace::finish(std::string* why) {
   return true;
 }
 
-std::string trace_int(long long v) { return " " + std::to_string(v); }
+std::string trace_int(long long v) {
+  return " " + std::to_string(v);
+}
 
 std::string trace_real(double v) {
   char buf[64];
@@ -76,6 +78,8 @@ std::string trace_text(std::string_view cp866) {
   return out;
 }
 
-std::string trace_bool(bool v) { return v ? " true" : " false"; }
+std::string trace_bool(bool v) {
+  return v ? " true" : " false";
+}
 
 }  // namespace vga16
