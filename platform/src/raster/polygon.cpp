@@ -24,8 +24,9 @@ using i128 = __int128;
 constexpr std::size_t kMaxPolygonPoints = 512;
 
 // floor(n / d) for d > 0.
-i128 floor_div(i128 n, i128 d) {
-  i128 q = n / d;
+template <class Int>
+Int floor_div(Int n, Int d) {
+  Int q = n / d;
   if (q * d > n) --q;
   return q;
 }
@@ -41,37 +42,54 @@ struct Crossing {
   }
 };
 
+// A non-horizontal edge from (ax, ay), crossed by the rows lo <= y < hi at
+// x = ax + (y - ay) * run / rise, rise > 0. narrow: the product fits in 64
+// bits, so the crossing needs no 128-bit division.
+struct Edge {
+  long long lo, hi, ax, ay, run, rise;
+  bool narrow;
+};
+
+template <class Int>
+Crossing crossing(const Edge& e, long long y) {
+  const Int num = static_cast<Int>(y - e.ay) * e.run;
+  const Int f = floor_div<Int>(num, e.rise);
+  const i128 x = e.ax + static_cast<i128>(f);
+  return {static_cast<long long>(std::clamp<i128>(x, -2, kScreenWidth + 1)), f * e.rise != num};
+}
+
 void fill_inside(Plotter& p, std::span<const Point> pts, std::uint8_t fill) {
   const std::size_t n = pts.size();
   if (n < 3 || n > kMaxPolygonPoints) return;
   long long ymin = pts[0].y, ymax = pts[0].y;
-  for (const Point& q : pts) {
-    ymin = std::min<long long>(ymin, q.y);
-    ymax = std::max<long long>(ymax, q.y);
+  Edge edges[kMaxPolygonPoints];
+  std::size_t edge_count = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Point& a = pts[i];
+    const Point& b = pts[i + 1 == n ? 0 : i + 1];
+    ymin = std::min<long long>(ymin, a.y);
+    ymax = std::max<long long>(ymax, a.y);
+    if (a.y == b.y) continue;
+    const long long run = static_cast<long long>(b.x) - a.x,
+                    rise = static_cast<long long>(b.y) - a.y;
+    constexpr long long kNarrow = 1LL << 31;  // |y - ay| <= |rise|: the product stays below 2^62
+    edges[edge_count++] = {std::min(a.y, b.y),
+                           std::max(a.y, b.y),
+                           a.x,
+                           a.y,
+                           rise < 0 ? -run : run,
+                           rise < 0 ? -rise : rise,
+                           run > -kNarrow && run < kNarrow && rise > -kNarrow && rise < kNarrow};
   }
   ymin = std::max<long long>(ymin, 0);
   ymax = std::min<long long>(ymax, kScreenHeight - 1);
   Crossing crossings[kMaxPolygonPoints];
   for (long long y = ymin; y <= ymax; ++y) {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const Point& a = pts[i];
-      const Point& b = pts[(i + 1) % n];
-      if (a.y == b.y) continue;
-      const long long lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-      if (y < lo || y >= hi) continue;
-      // x = a.x + (y - a.y) (b.x - a.x) / (b.y - a.y)
-      i128 num = static_cast<i128>(y - a.y) * (static_cast<long long>(b.x) - a.x);
-      i128 den = static_cast<long long>(b.y) - a.y;
-      if (den < 0) {
-        num = -num;
-        den = -den;
-      }
-      const i128 f = floor_div(num, den);
-      const bool frac = f * den != num;
-      const i128 x = a.x + f;
-      const long long clamped = static_cast<long long>(std::clamp<i128>(x, -2, kScreenWidth + 1));
-      crossings[count++] = {clamped, frac};
+    for (std::size_t i = 0; i < edge_count; ++i) {
+      const Edge& e = edges[i];
+      if (y < e.lo || y >= e.hi) continue;
+      crossings[count++] = e.narrow ? crossing<long long>(e, y) : crossing<i128>(e, y);
     }
     std::sort(crossings, crossings + count);
     for (std::size_t i = 0; i + 1 < count; i += 2) {
