@@ -4,7 +4,7 @@
 
 vga16_packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgif-dev
                 googletest libgtest-dev libgmock-dev hershey-fonts-data clang-format
-                libcli11-dev chromium xvfb xdotool)
+                libcli11-dev chromium xvfb xdotool clang-14 libclang-rt-14-dev)
 
 vga16_say() { printf 'vga16: %s\n' "$*" >&2; }
 
