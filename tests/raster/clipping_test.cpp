@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <random>
 
 #include "pixels.hpp"
 
@@ -66,6 +67,80 @@ TEST(Clipping, LinesBetweenFarPointsDrawExactlyTheirVisiblePart) {
       EXPECT_EQ(set_pixels(*s), c.expected()) << c.name;
     }
   }
+}
+
+TEST(Clipping, AShapeAcrossAnEdgeDrawsTheOnScreenPixelsOfTheWholeShape) {
+  // The same shape moved wholly onto the screen shows all of it; moved back,
+  // its pixels that fall on the screen are what the clipped shape must draw
+  // (the pixel rules depend only on offsets between whole coordinates).
+  struct Shape {
+    const char* name;
+    void (*draw)(Surface&, int dx, int dy, std::mt19937& params);
+  } shapes[] = {
+      {"line",
+       [](Surface& s, int dx, int dy, std::mt19937& r) {
+         const int t = r() % 2 ? 3 : 1;
+         const std::uint16_t pattern = r() % 3 ? kSolidPattern : kDottedPattern;
+         const int x1 = static_cast<int>(r() % 121) - 60, y1 = static_cast<int>(r() % 121) - 60;
+         const int x2 = static_cast<int>(r() % 121) - 60, y2 = static_cast<int>(r() % 121) - 60;
+         line(s, x1 + dx, y1 + dy, x2 + dx, y2 + dy, Pen{15, pattern, t});
+       }},
+      {"arc",
+       [](Surface& s, int dx, int dy, std::mt19937& r) {
+         const int t = r() % 2 ? 3 : 1;
+         const int start = static_cast<int>(r() % 720) - 360,
+                   end = static_cast<int>(r() % 720) - 360;
+         const int rx = static_cast<int>(r() % 70), ry = static_cast<int>(r() % 70);
+         ellipse_arc(s, dx, dy, start, end, rx, ry, Pen{15, kSolidPattern, t});
+       }},
+      {"pie slice",
+       [](Surface& s, int dx, int dy, std::mt19937& r) {
+         const int start = static_cast<int>(r() % 360), end = static_cast<int>(r() % 360);
+         pie_slice(s, dx, dy, start, end, static_cast<int>(r() % 70), 4, Pen{15, kSolidPattern, 1});
+       }},
+      {"filled ellipse",
+       [](Surface& s, int dx, int dy, std::mt19937& r) {
+         const int rx = static_cast<int>(r() % 70), ry = static_cast<int>(r() % 70);
+         fill_ellipse(s, dx, dy, rx, ry, 4, Pen{15, kSolidPattern, r() % 2 ? 3 : 1});
+       }},
+      {"polygon",
+       [](Surface& s, int dx, int dy, std::mt19937& r) {
+         Point points[6];
+         const std::size_t n = 3 + r() % 4;
+         for (std::size_t k = 0; k < n; ++k)
+           points[k] = {static_cast<int>(r() % 121) - 60 + dx,
+                        static_cast<int>(r() % 121) - 60 + dy};
+         fill_polygon(s, std::span<const Point>(points, n), 4,
+                      Pen{15, kSolidPattern, r() % 2 ? 3 : 1});
+       }},
+      {"bar",
+       [](Surface& s, int dx, int dy, std::mt19937& r) {
+         const int x1 = static_cast<int>(r() % 121) - 60, y1 = static_cast<int>(r() % 121) - 60;
+         const int x2 = static_cast<int>(r() % 121) - 60, y2 = static_cast<int>(r() % 121) - 60;
+         bar(s, x1 + dx, y1 + dy, x2 + dx, y2 + dy, 4);
+       }},
+  };
+  const Point anchors[] = {{0, 0},   {639, 0}, {0, 479},   {639, 479},
+                           {320, 0}, {0, 240}, {639, 240}, {320, 479}};
+  auto clipped = blank_surface(), whole = blank_surface();
+  for (const Shape& shape : shapes)
+    for (int i = 0; i < 160; ++i) {
+      const Point a = anchors[i % 8];
+      const unsigned seed = static_cast<unsigned>(i * 31 + 7);
+      clear(*clipped);
+      clear(*whole);
+      std::mt19937 first(seed), second(seed);
+      shape.draw(*clipped, a.x, a.y, first);
+      shape.draw(*whole, 320, 240, second);
+      bool same = true;
+      for (int y = 0; y < kScreenHeight && same; ++y)
+        for (int x = 0; x < kScreenWidth && same; ++x) {
+          const int wx = x - a.x + 320, wy = y - a.y + 240;
+          const std::uint8_t expected = Surface::inside(wx, wy) ? whole->row(wy)[wx] : 0;
+          same = clipped->row(y)[x] == expected;
+        }
+      ASSERT_TRUE(same) << shape.name << " at " << a.x << ", " << a.y << ", case " << i;
+    }
 }
 
 const int kFar[] = {INT_MIN, -2000000000, -70000, -32768, 32767, 70000, 2000000000, INT_MAX};
