@@ -47,18 +47,18 @@ constexpr std::array kPrograms = {
     ProgramEntry{"hopper",
                  "a stick figure skipping a rope on a meadow",
                  false,
-                 {R"(@0 "100" Enter "5" Enter @20s Space)", ""}},
+                 {R"(@0 "5" Enter "4" Enter @25s Space)", ""}},
     ProgramEntry{"wheels",
                  "a motorcycle with turning wheels, accelerating and braking",
                  false,
                  {"@20s Space", ""}},
     ProgramEntry{"flight", "a helicopter bombs a boat over the sea", false, {"", "20s"}},
     ProgramEntry{"saucer", "a flying saucer over a field of stars", false, {"@12s Space", ""}},
-    ProgramEntry{"cyclist", "a cyclist rides past a falling apple", false, {"@25s Space", ""}},
+    ProgramEntry{"cyclist", "a cyclist rides past a falling apple", false, {"@30s Space", ""}},
     ProgramEntry{
         "airstrike", "a plane bombs a tank, then a sunset over the sea", false, {"@18s Enter", ""}},
     ProgramEntry{"launch", "a rocket launched from a ship at night", false, {"", ""}},
-    ProgramEntry{"voyage", "two steamers sail across the sea", false, {"@30s Enter", ""}},
+    ProgramEntry{"voyage", "two steamers sail across the sea", false, {"@16s Enter", ""}},
     ProgramEntry{"pebble", "a stone thrown into a pond, and its ripples", false, {"@8s Space", ""}},
 };
 
