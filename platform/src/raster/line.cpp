@@ -17,6 +17,7 @@
 // Thickness 3: the same line again one pixel to either side across the
 // minor axis (above and below a mostly horizontal line, left and right of a
 // mostly vertical one).
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -111,6 +112,74 @@ void walk(long long m1, long long n1, long long len, long long dn, Axis major, A
   }
 }
 
+// A line wholly on the screen, from (x1, y1) with the major coordinate
+// increasing: the same stepping as walk from t = 0 (where the minor offset
+// is 0 and the remainder len), on an index into the pixels, with no
+// clipping. Both ends on the screen put every pixel between on it.
+void visible_line(Plotter& p, int x1, int y1, long long len, long long dn, bool x_major,
+                  bool reversed, std::uint16_t pattern, std::uint8_t c) {
+  std::uint8_t* const pixels = p.surface().pixels.data();
+  const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(y1) * kScreenWidth + x1;
+  const std::ptrdiff_t major_step = x_major ? 1 : kScreenWidth;
+  const std::ptrdiff_t minor_unit = x_major ? kScreenWidth : 1;
+  const std::ptrdiff_t minor_step = dn >= 0 ? minor_unit : -minor_unit;
+  const long long d = 2 * len, step = 2 * (dn >= 0 ? dn : -dn);
+  auto steps = [&](auto&& plot) {
+    std::ptrdiff_t i = start;
+    long long r = len;
+    if (dn >= 0) {
+      for (long long t = 0; t <= len; ++t) {
+        plot(i, t);
+        i += major_step;
+        r -= step;
+        if (r < 0) {
+          r += d;
+          i += minor_step;
+        }
+      }
+    } else {
+      for (long long t = 0; t <= len; ++t) {
+        plot(i, t);
+        i += major_step;
+        r += step;
+        if (r >= d) {
+          r -= d;
+          i += minor_step;
+        }
+      }
+    }
+  };
+  if (pattern == kSolidPattern) {
+    steps([&](std::ptrdiff_t i, long long) { pixels[i] = c; });
+    const std::ptrdiff_t last = start + len * major_step + (dn >= 0 ? dn : -dn) * minor_step;
+    const int x2 = static_cast<int>(last % kScreenWidth),
+              y2 = static_cast<int>(last / kScreenWidth);
+    p.wrote(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), len + 1);
+    return;
+  }
+  // The pattern bit of pixel t, as a mask that turns one bit per step (bit
+  // 15 at the first end given, which is the far end when reversed).
+  std::uint32_t bit = 1u << (15 - (reversed ? len % 16 : 0));
+  std::ptrdiff_t first = -1, last = -1;
+  long n = 0;
+  steps([&](std::ptrdiff_t i, long long) {
+    const bool on = (pattern & bit) != 0;
+    pixels[i] = on ? c : pixels[i];
+    first = first < 0 && on ? i : first;
+    last = on ? i : last;
+    n += on;
+    if (reversed)
+      bit = bit == 0x8000 ? 1 : bit << 1;
+    else
+      bit = bit == 1 ? 0x8000 : bit >> 1;
+  });
+  if (n == 0) return;
+  const int fx = static_cast<int>(first % kScreenWidth),
+            fy = static_cast<int>(first / kScreenWidth);
+  const int lx = static_cast<int>(last % kScreenWidth), ly = static_cast<int>(last / kScreenWidth);
+  p.wrote(std::min(fx, lx), std::min(fy, ly), std::max(fx, lx), std::max(fy, ly), n);
+}
+
 constexpr Axis kXAxis{0, kScreenWidth - 1};
 constexpr Axis kYAxis{0, kScreenHeight - 1};
 
@@ -125,11 +194,20 @@ void one_line(Plotter& p, long long x1, long long y1, long long x2, long long y2
   }
   const long long len = x_major ? x2 - x1 : y2 - y1;
   Surface& s = p.surface();
+  if (pattern == kSolidPattern && x_major && y1 == y2) {
+    p.span(x1, x2, y1, c);
+    return;
+  }
+  if (len > 0 &&
+      Surface::inside(static_cast<int>(std::clamp<long long>(x1, -1, kScreenWidth)),
+                      static_cast<int>(std::clamp<long long>(y1, -1, kScreenHeight))) &&
+      Surface::inside(static_cast<int>(std::clamp<long long>(x2, -1, kScreenWidth)),
+                      static_cast<int>(std::clamp<long long>(y2, -1, kScreenHeight)))) {
+    visible_line(p, static_cast<int>(x1), static_cast<int>(y1), len, x_major ? y2 - y1 : x2 - x1,
+                 x_major, reversed, pattern, c);
+    return;
+  }
   if (pattern == kSolidPattern) {
-    if (x_major && y1 == y2) {
-      p.span(x1, x2, y1, c);
-      return;
-    }
     int bx1 = kScreenWidth, by1 = kScreenHeight, bx2 = -1, by2 = -1;
     long n = 0;
     auto put = [&](long long x, long long y) {
