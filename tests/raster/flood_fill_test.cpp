@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,67 @@ TEST(FloodFill, SeededInsideAClosedOutlineNeverReachesTheOutside) {
         if ((x < shape.x1 || x > shape.x2 || y < shape.y1 || y > shape.y2) && s->row(y)[x] != 0)
           ++escaped;
     EXPECT_EQ(escaped, 0) << shape.name << ": the fill leaked out";
+  }
+}
+
+// The region a fill must paint, found the plain way: every pixel reached
+// from the seed through 4-neighbours that are not the border colour.
+std::vector<bool> region_of(const Surface& s, Point seed, std::uint8_t border) {
+  std::vector<bool> in(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, false);
+  if (!Surface::inside(seed.x, seed.y) || get_pixel(s, seed.x, seed.y) == border) return in;
+  std::vector<Point> todo = {seed};
+  in[static_cast<std::size_t>(seed.y) * kScreenWidth + seed.x] = true;
+  while (!todo.empty()) {
+    const Point q = todo.back();
+    todo.pop_back();
+    for (const Point n :
+         {Point{q.x + 1, q.y}, Point{q.x - 1, q.y}, Point{q.x, q.y + 1}, Point{q.x, q.y - 1}}) {
+      if (!Surface::inside(n.x, n.y) || get_pixel(s, n.x, n.y) == border) continue;
+      auto cell = in[static_cast<std::size_t>(n.y) * kScreenWidth + n.x];
+      if (cell) continue;
+      cell = true;
+      todo.push_back(n);
+    }
+  }
+  return in;
+}
+
+TEST(FloodFill, PaintsExactlyTheRegionAroundTheSeedOfAnyScribble) {
+  FloodFiller filler;
+  std::mt19937 rng(3);
+  auto s = blank_surface();
+  for (int round = 0; round < 12; ++round) {
+    clear(*s);
+    // Outlines in the border colour and in others, of every kind.
+    for (int k = 0; k < 60; ++k) {
+      const std::uint8_t c = rng() % 3 ? kBorder : static_cast<std::uint8_t>(1 + rng() % 14);
+      const Pen p{c, rng() % 4 ? kSolidPattern : kDottedPattern, rng() % 3 ? 1 : 3};
+      const int x = static_cast<int>(rng() % 700) - 30, y = static_cast<int>(rng() % 540) - 30;
+      switch (rng() % 3) {
+        case 0:
+          line(*s, x, y, static_cast<int>(rng() % 700) - 30, static_cast<int>(rng() % 540) - 30, p);
+          break;
+        case 1:
+          ellipse_arc(*s, x, y, static_cast<int>(rng() % 360), static_cast<int>(rng() % 360),
+                      static_cast<int>(rng() % 120), static_cast<int>(rng() % 120), p);
+          break;
+        default:
+          rectangle(*s, x, y, x + static_cast<int>(rng() % 100), y + static_cast<int>(rng() % 100),
+                    p);
+      }
+    }
+    const Point seed{static_cast<int>(rng() % kScreenWidth),
+                     static_cast<int>(rng() % kScreenHeight)};
+    const auto region = region_of(*s, seed, kBorder);
+    const auto before = s->pixels;
+    const long painted = filler.fill(*s, seed.x, seed.y, kBorder, kFill);
+    long expected = 0;
+    for (std::size_t i = 0; i < region.size(); ++i) {
+      expected += region[i];
+      ASSERT_EQ(s->pixels[i], region[i] ? kFill : before[i])
+          << "round " << round << ", pixel " << i % kScreenWidth << ", " << i / kScreenWidth;
+    }
+    EXPECT_EQ(painted, expected) << "round " << round;
   }
 }
 
