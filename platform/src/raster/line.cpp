@@ -132,20 +132,19 @@ void visible_line(Plotter& p, int x1, int y1, long long len, long long dn, bool 
         plot(i, t);
         i += major_step;
         r -= step;
-        if (r < 0) {
-          r += d;
-          i += minor_step;
-        }
+        // Branch-free: the minor step comes at no predictable rhythm.
+        const bool carry = r < 0;
+        r += carry ? d : 0;
+        i += carry ? minor_step : 0;
       }
     } else {
       for (long long t = 0; t <= len; ++t) {
         plot(i, t);
         i += major_step;
         r += step;
-        if (r >= d) {
-          r -= d;
-          i += minor_step;
-        }
+        const bool carry = r >= d;
+        r -= carry ? d : 0;
+        i += carry ? minor_step : 0;
       }
     }
   };
