@@ -147,7 +147,7 @@ TEST_F(LauncherGallery, RecordsEveryProgramIntoOnePage) {
     else
       EXPECT_EQ(GifSize(dir / (name + ".gif")), std::make_pair(640, 480));
   }
-  EXPECT_EQ(page.find("failed"), page.find(".failed")) << "no card may say its run failed";
+  EXPECT_EQ(page.find("class=\"failed\""), std::string::npos) << "no card may say its run failed";
 }
 
 // The page in a real browser: Debian's chromium, headless, loads it in a frame of a small
