@@ -1,0 +1,31 @@
+// What the page around a web program offers it: the functions of
+// web/src/library.js, which hand the screen, the text screen and the end of
+// the run to the page's player and bring its keys and settings in.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Shows the canvas (graphics mode) or the console panel (text mode).
+void vga16_page_show_graphics(int graphics);
+// Copies the rectangle (x, y, w, h) of a 640 x 480 RGBA picture to the canvas.
+void vga16_page_present(const std::uint8_t* rgba, int x, int y, int w, int h);
+// The 80 x 25 text screen as UTF-8 lines and the cursor (1-based).
+void vga16_page_show_console(const char* utf8, int cursor_x, int cursor_y);
+// The next key the page has queued, or -1: a Unicode code point for a typed
+// character, or kPageKeyByte plus a key code byte for the other keys.
+int vga16_page_next_key();
+// The run has ended with this exit code.
+void vga16_page_ended(int exit_code);
+// The page's settings as "NAME=value" lines into buf (at most size bytes,
+// NUL-terminated); gives the length they need.
+int vga16_page_settings(char* buf, int size);
+}
+
+namespace vga16::web {
+
+// Above every code point: a key code byte (13, 0 and 72 for Up, ...).
+inline constexpr int kPageKeyByte = 0x110000;
+
+}  // namespace vga16::web

@@ -1,0 +1,131 @@
+#include "web/page_display.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "clock/clock.hpp"
+#include "device/device.hpp"
+#include "display/displays.hpp"
+#include "display/palette.hpp"
+#include "services/runtime.hpp"
+#include "web/page.hpp"
+#include "web/page_keys.hpp"
+#include "web/yield.hpp"
+
+namespace vga16 {
+namespace {
+
+// RGBA bytes in memory order, as the canvas takes them.
+constexpr std::uint32_t rgba_word(Rgb c) {
+  return 0xFF000000u | (std::uint32_t{c.b} << 16) | (std::uint32_t{c.g} << 8) | c.r;
+}
+
+struct PageScreen {
+  std::array<std::uint32_t, kScreenWidth * kScreenHeight> rgba{};
+  std::array<std::uint32_t, 16> colours{};  // entry 0 shows the background colour
+  int shown_background = -1;
+  bool graphics = false;
+  std::string console_shown;
+  int cursor_x = 0, cursor_y = 0;
+};
+
+PageScreen& page_screen() {
+  static PageScreen p;
+  return p;
+}
+
+// Converts what changed since the last look and hands it to the canvas; a
+// new background colour repaints every value-0 pixel, so the whole screen.
+void present_graphics() {
+  PageScreen& p = page_screen();
+  Surface& s = device().surface;
+  const int background = s.background & 15;
+  if (background != p.shown_background) {
+    for (std::size_t i = 0; i < p.colours.size(); ++i) p.colours[i] = rgba_word(kPalette[i]);
+    p.colours[0] = rgba_word(kPalette[static_cast<std::size_t>(background)]);
+    p.shown_background = background;
+    s.changed.add_all();
+  }
+  if (s.changed.empty()) return;
+  const ChangedRect r = s.changed;
+  s.changed.clear();
+  for (int y = r.y1; y <= r.y2; ++y) {
+    const std::uint8_t* from = s.row(y) + r.x1;
+    std::uint32_t* to = p.rgba.data() + y * kScreenWidth + r.x1;
+    for (int x = r.x1; x <= r.x2; ++x) *to++ = p.colours[*from++ & 15];
+  }
+  vga16_page_present(reinterpret_cast<const std::uint8_t*>(p.rgba.data()), r.x1, r.y1,
+                     r.x2 - r.x1 + 1, r.y2 - r.y1 + 1);
+}
+
+void present_console() {
+  PageScreen& p = page_screen();
+  const console::TextScreen& screen = runtime().screen;
+  std::string text = screen.to_utf8();
+  if (text == p.console_shown && screen.cursor_x() == p.cursor_x && screen.cursor_y() == p.cursor_y)
+    return;
+  p.console_shown = std::move(text);
+  p.cursor_x = screen.cursor_x();
+  p.cursor_y = screen.cursor_y();
+  vga16_page_show_console(p.console_shown.c_str(), p.cursor_x, p.cursor_y);
+}
+
+void refresh() {
+  if (page_screen().graphics) {
+    present_graphics();
+  } else {
+    present_console();
+  }
+}
+
+void on_clock(double from_ms, double to_ms) {
+  if (next_refresh_after(from_ms) <= to_ms) {
+    refresh();
+    web::take_page_keys(runtime().keyboard);
+  }
+  web::yield_if_overdue();
+}
+
+void show(bool graphics) {
+  PageScreen& p = page_screen();
+  p.graphics = graphics;
+  vga16_page_show_graphics(graphics ? 1 : 0);
+  if (graphics) {
+    device().surface.changed.add_all();
+  } else {
+    p.console_shown.clear();
+    p.cursor_x = 0;
+  }
+  refresh();
+}
+
+}  // namespace
+
+// The graphics device opens and closes the page's canvas.
+void start_displays() {
+  show(true);
+}
+void stop_displays() {
+  show(false);
+}
+
+namespace web {
+
+void start_page() {
+  Runtime& r = runtime();
+  r.keyboard.set_window_shown(true);
+  r.clock.set_paced(true);
+  r.clock.set_listener(on_clock);
+  r.keep_alive = [] { take_page_keys(runtime().keyboard); };
+  show(false);
+}
+
+void end_page(int exit_code) {
+  runtime().keep_alive = nullptr;
+  refresh();
+  vga16_page_ended(exit_code);
+}
+
+}  // namespace web
+}  // namespace vga16

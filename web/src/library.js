@@ -1,0 +1,25 @@
+// The functions a web program imports from its page (platform/src/web/page.hpp):
+// each hands over to the player of web/src/player.js, given to the program
+// as its module's vga16Page.
+mergeInto(LibraryManager.library, {
+  vga16_page_show_graphics: function (graphics) {
+    Module['vga16Page'].showGraphics(graphics !== 0);
+  },
+  vga16_page_present: function (rgba, x, y, w, h) {
+    Module['vga16Page'].present(HEAPU8, rgba, x, y, w, h);
+  },
+  vga16_page_show_console: function (text, cursorX, cursorY) {
+    Module['vga16Page'].showConsole(UTF8ToString(text), cursorX, cursorY);
+  },
+  vga16_page_next_key: function () {
+    return Module['vga16Page'].nextKey();
+  },
+  vga16_page_ended: function (exitCode) {
+    Module['vga16Page'].ended(exitCode);
+  },
+  vga16_page_settings: function (buf, size) {
+    var text = Module['vga16Page'].settings();
+    if (size > 0) stringToUTF8(text, buf, size);
+    return lengthBytesUTF8(text) + 1;
+  },
+});

@@ -1,0 +1,210 @@
+// The player of one program's page: starts the program (its module from
+// <name>.js and .wasm), shows its screen on the canvas with crisp pixels at
+// the largest whole scale that fits, its text screen on the console panel,
+// queues the keys typed on the screen with the codes of the native window,
+// and shows the end with a way to run the program again.
+(function () {
+  'use strict';
+
+  const program = document.body.dataset.program;
+  const screen = document.getElementById('screen');
+  const canvas = document.getElementById('canvas');
+  const context = canvas.getContext('2d', { alpha: false });
+  const consolePanel = document.getElementById('console');
+  const cursor = document.getElementById('cursor');
+  const focusHint = document.getElementById('focus-hint');
+  const endBox = document.getElementById('end');
+  const endText = document.getElementById('end-text');
+  const again = document.getElementById('again');
+  const status = document.getElementById('status');
+  const notes = document.getElementById('notes');
+
+  const WIDTH = 640, HEIGHT = 480, COLUMNS = 80, ROWS = 25;
+  // Key code bytes travel above every code point (see platform/src/web/page.hpp).
+  const KEY_BYTE = 0x110000;
+
+  // Keys that give a key code (or 0 and a scan code) rather than a character.
+  const NAMED_KEYS = {
+    Enter: [13], Backspace: [8], Escape: [27], Tab: [9],
+    ArrowUp: [0, 72], ArrowDown: [0, 80], ArrowLeft: [0, 75], ArrowRight: [0, 77],
+    Home: [0, 71], End: [0, 79], PageUp: [0, 73], PageDown: [0, 81],
+    Insert: [0, 82], Delete: [0, 83],
+  };
+  for (let n = 1; n <= 10; n++) NAMED_KEYS['F' + n] = [0, 58 + n];
+
+  // The values one key press queues, or null when the program takes none.
+  function keyValues(event) {
+    if (event.metaKey) return null;
+    const ctrl = event.ctrlKey && !event.altKey;  // Ctrl+Alt is AltGr on some layouts
+    if (event.key === 'Tab' && event.shiftKey) return [KEY_BYTE, KEY_BYTE + 15];
+    const named = NAMED_KEYS[event.key];
+    if (named) return named.map((b) => KEY_BYTE + b);
+    const chars = Array.from(event.key);
+    if (chars.length !== 1) return null;  // Shift, Alt, Dead, ...
+    if (ctrl) {
+      const letter = chars[0].toLowerCase();
+      if (letter >= 'a' && letter <= 'z') return [KEY_BYTE + letter.charCodeAt(0) - 96];
+      return null;
+    }
+    if (event.altKey && !event.ctrlKey) return null;
+    return [chars[0].codePointAt(0)];
+  }
+
+  let keys = [];
+  let run = null;  // the page side of the running program
+  let scale = 1;
+  let firstPictureAt = null;
+  let graphicsShown = false;
+
+  // The largest whole scale at which the screen fits the window (at least 1).
+  function fitScale() {
+    const room = Math.min((window.innerWidth - 16) / WIDTH,
+                          (window.innerHeight - screen.getBoundingClientRect().top - 72) / HEIGHT);
+    scale = Math.max(1, Math.floor(room));
+    canvas.style.width = WIDTH * scale + 'px';
+    canvas.style.height = HEIGHT * scale + 'px';
+    consolePanel.style.width = WIDTH * scale + 'px';
+    consolePanel.style.height = HEIGHT * scale + 'px';
+    // 80 columns and 25 rows in the same box as the canvas.
+    consolePanel.style.fontSize = (HEIGHT * scale) / ROWS / 1.2 + 'px';
+    consolePanel.style.lineHeight = (HEIGHT * scale) / ROWS + 'px';
+    consolePanel.style.letterSpacing = '0px';
+    const charWidth = measureCharWidth();
+    consolePanel.style.letterSpacing = (WIDTH * scale) / COLUMNS - charWidth + 'px';
+    placeCursor();
+  }
+
+  function measureCharWidth() {
+    const probe = document.createElement('span');
+    probe.textContent = 'M'.repeat(COLUMNS);
+    consolePanel.appendChild(probe);
+    const width = probe.getBoundingClientRect().width / COLUMNS;
+    consolePanel.removeChild(probe);
+    return width;
+  }
+
+  let cursorColumn = 1, cursorRow = 1;
+  function placeCursor() {
+    const cellW = (WIDTH * scale) / COLUMNS, cellH = (HEIGHT * scale) / ROWS;
+    cursor.style.left = (cursorColumn - 1) * cellW + 'px';
+    cursor.style.top = (cursorRow - 1) * cellH + cellH * 0.8 + 'px';
+    cursor.style.width = cellW + 'px';
+    cursor.style.height = Math.max(2, cellH * 0.12) + 'px';
+  }
+
+  function firstPicture() {
+    if (firstPictureAt === null) firstPictureAt = performance.now();
+  }
+
+  function showGraphics(graphics) {
+    graphicsShown = graphics;
+    canvas.hidden = !graphics;
+    consolePanel.hidden = graphics;
+    cursor.hidden = graphics || !run || run.ended;
+  }
+
+  let frame = null;  // an ImageData over the program's picture in its memory
+  function present(heap, address, x, y, w, h) {
+    if (!frame || frame.data.buffer !== heap.buffer || frame.address !== address) {
+      frame = new ImageData(new Uint8ClampedArray(heap.buffer, address, WIDTH * HEIGHT * 4),
+                            WIDTH, HEIGHT);
+      frame.address = address;
+    }
+    context.putImageData(frame, 0, 0, x, y, w, h);
+    firstPicture();
+  }
+
+  function showConsole(text, column, row) {
+    consolePanel.textContent = text;
+    cursorColumn = column;
+    cursorRow = row;
+    placeCursor();
+    if (text.trim() !== '') firstPicture();
+  }
+
+  function nextKey() {
+    return keys.length ? keys.shift() : -1;
+  }
+
+  function note(line) {
+    notes.textContent += line + '\n';
+    console.log(line);
+  }
+
+  function ended(code) {
+    run.ended = true;
+    run.exitCode = code;
+    cursor.hidden = true;
+    endText.textContent = program + ' has ended' + (code === 0 ? '.' : ' with exit code ' + code + '.');
+    endBox.hidden = false;
+    status.textContent = 'ended';
+    again.focus();
+  }
+
+  function settings() {
+    // VGA16_ settings may be given in the page's address: ?VGA16_TIME=10:00:00
+    const lines = [];
+    for (const [name, value] of new URLSearchParams(location.search)) {
+      if (name.startsWith('VGA16_')) lines.push(name + '=' + value);
+    }
+    return lines.join('\n');
+  }
+
+  function start() {
+    keys = [];
+    frame = null;
+    firstPictureAt = null;
+    endBox.hidden = true;
+    notes.textContent = '';
+    consolePanel.textContent = '';
+    context.fillStyle = '#000';
+    context.fillRect(0, 0, WIDTH, HEIGHT);
+    showGraphics(false);
+    status.textContent = 'loading\u2026';
+    const startedAt = performance.now();
+    run = { ended: false, exitCode: null, startedAt: startedAt };
+    const page = { showGraphics, present, showConsole, nextKey, ended, settings };
+    createVga16({
+      vga16Page: page,
+      print: function () {},  // the console panel shows the program's output
+      printErr: note,
+      stdin: function () { return null; },  // keys come from the page alone
+    }).then(function () {
+      if (!run.ended) status.textContent = 'running: click the screen to give it keys';
+    }, function (error) {
+      status.textContent = 'could not start: ' + error;
+      console.error(error);
+    });
+    screen.focus();
+  }
+
+  screen.addEventListener('keydown', function (event) {
+    if (!run || run.ended) return;
+    const values = keyValues(event);
+    if (values === null) return;
+    event.preventDefault();  // no scrolling, no browser shortcuts for the program's keys
+    keys.push(...values);
+  });
+  screen.addEventListener('mousedown', function (event) {
+    event.preventDefault();
+    screen.focus();
+  });
+  screen.addEventListener('focus', function () { focusHint.hidden = true; });
+  screen.addEventListener('blur', function () { focusHint.hidden = !run || run.ended; });
+  again.addEventListener('click', start);
+  window.addEventListener('resize', fitScale);
+
+  // For tests and the curious: the state of the run.
+  window.vga16Player = {
+    get program() { return program; },
+    get state() { return !run ? 'none' : run.ended ? 'ended' : 'running'; },
+    get exitCode() { return run ? run.exitCode : null; },
+    get graphicsShown() { return graphicsShown; },
+    get firstPictureMs() { return run && firstPictureAt !== null ? firstPictureAt : null; },
+    get scale() { return scale; },
+    restart: start,
+  };
+
+  fitScale();
+  start();
+})();
