@@ -157,21 +157,27 @@ void visible_line(Plotter& p, int x1, int y1, long long len, long long dn, bool 
     return;
   }
   // The pattern bit of pixel t, as a mask that turns one bit per step (bit
-  // 15 at the first end given, which is the far end when reversed).
+  // 15 at the first end given, which is the far end when reversed). The
+  // pattern repeats every 16 pixels, so the branch is well predicted.
   std::uint32_t bit = 1u << (15 - (reversed ? len % 16 : 0));
   std::ptrdiff_t first = -1, last = -1;
   long n = 0;
-  steps([&](std::ptrdiff_t i, long long) {
-    const bool on = (pattern & bit) != 0;
-    pixels[i] = on ? c : pixels[i];
-    first = first < 0 && on ? i : first;
-    last = on ? i : last;
-    n += on;
-    if (reversed)
-      bit = bit == 0x8000 ? 1 : bit << 1;
-    else
-      bit = bit == 1 ? 0x8000 : bit >> 1;
-  });
+  auto put = [&](std::ptrdiff_t i) {
+    pixels[i] = c;
+    first = first < 0 ? i : first;
+    last = i;
+    ++n;
+  };
+  if (reversed)
+    steps([&](std::ptrdiff_t i, long long) {
+      if (pattern & bit) put(i);
+      bit = ((bit << 1) | (bit >> 15)) & 0xFFFF;
+    });
+  else
+    steps([&](std::ptrdiff_t i, long long) {
+      if (pattern & bit) put(i);
+      bit = (bit >> 1) | ((bit & 1) << 15);
+    });
   if (n == 0) return;
   const int fx = static_cast<int>(first % kScreenWidth),
             fy = static_cast<int>(first / kScreenWidth);
