@@ -3,6 +3,7 @@
 // coordinate onto it and never crashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <random>
@@ -122,7 +123,7 @@ TEST(Clipping, AShapeAcrossAnEdgeDrawsTheOnScreenPixelsOfTheWholeShape) {
   };
   const Point anchors[] = {{0, 0},   {639, 0}, {0, 479},   {639, 479},
                            {320, 0}, {0, 240}, {639, 240}, {320, 479}};
-  auto clipped = blank_surface(), whole = blank_surface();
+  auto clipped = blank_surface(), whole = blank_surface(), expected = blank_surface();
   for (const Shape& shape : shapes)
     for (int i = 0; i < 160; ++i) {
       const Point a = anchors[i % 8];
@@ -132,13 +133,14 @@ TEST(Clipping, AShapeAcrossAnEdgeDrawsTheOnScreenPixelsOfTheWholeShape) {
       std::mt19937 first(seed), second(seed);
       shape.draw(*clipped, a.x, a.y, first);
       shape.draw(*whole, 320, 240, second);
-      bool same = true;
-      for (int y = 0; y < kScreenHeight && same; ++y)
-        for (int x = 0; x < kScreenWidth && same; ++x) {
-          const int wx = x - a.x + 320, wy = y - a.y + 240;
-          const std::uint8_t expected = Surface::inside(wx, wy) ? whole->row(wy)[wx] : 0;
-          same = clipped->row(y)[x] == expected;
-        }
+      // The whole shape moved back by (a.x - 320, a.y - 240), cut to the screen.
+      clear(*expected);
+      const int shift_x = a.x - 320, shift_y = a.y - 240;
+      const int xa = std::max(0, shift_x), xb = std::min(kScreenWidth, kScreenWidth + shift_x);
+      for (int y = std::max(0, shift_y); y < std::min(kScreenHeight, kScreenHeight + shift_y); ++y)
+        std::copy(whole->row(y - shift_y) + (xa - shift_x),
+                  whole->row(y - shift_y) + (xb - shift_x), expected->row(y) + xa);
+      const bool same = clipped->pixels == expected->pixels;
       ASSERT_TRUE(same) << shape.name << " at " << a.x << ", " << a.y << ", case " << i;
     }
 }
