@@ -121,8 +121,15 @@ class BackgroundRun {
       : err_path_(cwd / (program + ".stderr")) {
     std::string path = (bin_dir() / program).string();
     std::vector<std::string> env_strings;
-    for (const char* keep : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+    for (const char* keep : {"PATH", "HOME", "UBSAN_OPTIONS"})
       if (const char* v = std::getenv(keep)) env_strings.push_back(std::string(keep) + "=" + v);
+    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    // SDL and the libraries it loads for a display keep allocations to the
+    // end of the process, which the leak checker of a sanitizer build would
+    // count against a windowed run; headless runs are still checked.
+    if (env.count("DISPLAY") || env.count("SDL_VIDEODRIVER"))
+      asan += std::string(asan.empty() ? "" : ":") + "detect_leaks=0";
+    if (!asan.empty()) env_strings.push_back("ASAN_OPTIONS=" + asan);
     for (const auto& [k, v] : env) env_strings.push_back(k + "=" + v);
     started_ = std::chrono::steady_clock::now();
     pid_ = fork();

@@ -16,6 +16,10 @@
 #include "display/window_keys.hpp"
 #include "display_support.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace vga16 {
 namespace {
 
@@ -143,6 +147,10 @@ class OffscreenWindow : public ::testing::Test {
     return window_->handle_events([this](std::uint8_t k) { keys_.push_back(k); });
   }
 
+#if defined(__SANITIZE_ADDRESS__)
+  // What SDL and its drivers keep to the end of the process is theirs.
+  __lsan::ScopedDisabler sdl_allocations_;
+#endif
   std::unique_ptr<Window> window_;
   std::vector<int> keys_;
 };

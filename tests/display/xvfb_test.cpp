@@ -81,6 +81,9 @@ class XServer : public ::testing::Test {
     close(fds[0]);
     if (number.empty()) return;
     name_ = ":" + number;
+    // A window may go between listing it and asking for its name: such an
+    // error is no reason to end the test program, which Xlib's default does.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     display_ = XOpenDisplay(name_.c_str());
   }
   static void TearDownTestSuite() {
