@@ -33,6 +33,7 @@ inline constexpr std::int16_t grInvalidMode = -10;
 inline constexpr std::int16_t grError = -11;
 inline constexpr std::int16_t grIOerror = -12;
 inline constexpr std::int16_t grInvalidFont = -13;
+inline constexpr std::int16_t grInvalidFontNum = -14;
 inline constexpr std::int16_t grInvalidVersion = -18;
 
 // Styles.

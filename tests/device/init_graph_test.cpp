@@ -171,6 +171,15 @@ TEST_F(DeviceTest, AMissingOrDamagedFontGivesAnErrorAndTheBitmapFontAtSize1) {
     EXPECT_EQ(device().surface.pixels, expected->pixels) << c.name << ": not font 0 size 1";
   }
   EXPECT_EQ(GraphErrorMsg(grFontNotFound), "Font file not found");
+  // A font number with no file at all is an error of its own.
+  SetTextStyle(TriplexFont, HorizDir, 3);
+  SetTextStyle(11, HorizDir, 2);
+  EXPECT_EQ(GraphResult(), grInvalidFontNum);
+  ClearDevice();
+  OutTextXY(50, 60, "Hi");
+  auto expected = std::make_unique<Surface>();
+  fonts::draw_text(*expected, 50, 60, "Hi", nullptr, 1, 15);
+  EXPECT_EQ(device().surface.pixels, expected->pixels) << "not font 0 size 1";
 }
 
 TEST_F(DeviceTest, StrokedFontsComeFromTheDriverDirectory) {

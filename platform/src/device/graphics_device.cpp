@@ -304,7 +304,7 @@ void SetTextStyle(std::uint16_t font, std::uint16_t direction, std::uint16_t siz
     return;
   }
   if (font >= kFontFiles.size()) {
-    d.result = grInvalidFont;
+    d.result = grInvalidFontNum;
     d.font = DefaultFont;
     d.text_size = 1;
     return;
