@@ -114,6 +114,45 @@ void mirror(long long u, long long v, long long a, long long b, bool want_angle,
   if (v != 0 || degenerate) each(u, v, t1 == 0.0 ? 0.0 : 360.0 - t1);
 }
 
+// A whole outline whose pixels (thick band included) all lie on the screen:
+// the same pixels as plot_curve_pixel puts, stored without clipping, the
+// box and count kept here and handed over once.
+void draw_visible_outline(Plotter& p, long long cx, long long cy, long long a, long long b,
+                          const Pen& pen) {
+  std::uint8_t* const pixels = p.surface().pixels.data();
+  const std::uint8_t c = pen.color;
+  const bool thick = pen.thickness == 3;
+  long long x1 = cx, y1 = cy, x2 = cx, y2 = cy;
+  long n = 0;
+  detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
+    const long long across = thick && steep ? 1 : 0, along = thick && !steep ? 1 : 0;
+    mirror(u, v, a, b, false, [&](long long du, long long dv, double) {
+      const long long x = cx + du, y = cy + dv;
+      std::uint8_t* at = pixels + y * kScreenWidth + x;
+      if (along) {
+        at[-kScreenWidth] = c;
+        at[0] = c;
+        at[kScreenWidth] = c;
+        n += 3;
+      } else if (across) {
+        at[-1] = c;
+        at[0] = c;
+        at[1] = c;
+        n += 3;
+      } else {
+        at[0] = c;
+        ++n;
+      }
+      x1 = std::min(x1, x - across);
+      x2 = std::max(x2, x + across);
+      y1 = std::min(y1, y - along);
+      y2 = std::max(y2, y + along);
+    });
+  });
+  p.wrote(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2),
+          n);
+}
+
 // Draws the curve (or the arc of it) and reports its end pixels.
 void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b,
                 const ArcRange& range, const Pen& pen, ArcEnds* ends) {
@@ -125,6 +164,12 @@ void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b
   const bool off_screen = curve_off_screen(cx, cy, a, b);
   if (range.whole && ends == nullptr) {
     if (off_screen) return;
+    const long long margin = pen.thickness == 3 ? 1 : 0;
+    if (a > 0 && b > 0 && cx - a - margin >= 0 && cx + a + margin < kScreenWidth &&
+        cy - b - margin >= 0 && cy + b + margin < kScreenHeight) {
+      draw_visible_outline(p, cx, cy, a, b, pen);
+      return;
+    }
     detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
       mirror(u, v, a, b, false, [&](long long du, long long dv, double) {
         plot_curve_pixel(p, cx + du, cy + dv, steep, pen);
