@@ -324,15 +324,18 @@ struct ShotCase {
   const char* shot_at;
   int steps;                // 0 when the flight's length is not fixed
   bool leaves_on_the_left;  // otherwise the tail reaches the bottom edge
+  bool crosses_the_heart;   // the tip runs over the heart's red inside
 };
 
 TEST(HeartshotShot, KeyIsTakenAfterTheFrameAndTheFlightHasItsLength) {
   const ShotCase cases[] = {
-      {"key already waiting before the first frame", "", 0, "1", 0, false},
-      {"45 while rising", "45", 0, "45", 876, true},
-      {"90 shoots at 89", "90", 0, "89", 2152, false},
-      {"0 while falling", "0", 0, "0", 425, false},
-      {"-1 is shot at -1", "-1", 0, "-1", 407, false},
+      {"key already waiting before the first frame", "", 0, "1", 0, false, false},
+      {"45 while rising", "45", 0, "45", 876, true, false},
+      {"90 shoots at 89", "90", 0, "89", 2152, false, false},
+      {"0 while falling", "0", 0, "0", 425, false, false},
+      {"-1 is shot at -1", "-1", 0, "-1", 407, false, false},
+      // Through the heart without the pixel left of the tip ever being light red.
+      {"71 falls through the heart and misses", "71", 0, "71", 0, true, true},
   };
   for (const ShotCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -351,6 +354,13 @@ TEST(HeartshotShot, KeyIsTakenAfterTheFrameAndTheFlightHasItsLength) {
 
     Flight flight = FlightOf(run.trace);
     EXPECT_FALSE(flight.bled);
+    int reads_of_red = 0;
+    for (std::size_t i = flight.first_call; i < run.trace.size(); ++i) {
+      if (run.trace[i].name != "GetPixel") continue;
+      EXPECT_NE(run.trace[i].results.at(0), "12") << run.trace[i].line;
+      if (run.trace[i].results.at(0) == "4") ++reads_of_red;
+    }
+    EXPECT_EQ(reads_of_red > 0, c.crosses_the_heart) << reads_of_red;
     EXPECT_TRUE(flight.steps_erase_their_draw);
     if (c.steps) {
       EXPECT_EQ(flight.steps, c.steps);
