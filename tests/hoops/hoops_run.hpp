@@ -43,7 +43,9 @@ inline std::string Repeat(const std::string& token, int times) {
   return keys;
 }
 
-inline int Arg(const TraceCall& call, std::size_t i) { return std::stoi(call.args.at(i)); }
+inline int Arg(const TraceCall& call, std::size_t i) {
+  return std::stoi(call.args.at(i));
+}
 
 // The x of every player put of the walk: the puts at y = 292 after the court's first one.
 inline std::vector<int> WalkXs(const std::vector<TraceCall>& trace) {

@@ -17,7 +17,9 @@ namespace {
 using namespace hoops_program;
 
 // Half a unit of the last digit given.
-long double HalfDigit(int decimals) { return 0.5L * std::pow(10.0L, -decimals); }
+long double HalfDigit(int decimals) {
+  return 0.5L * std::pow(10.0L, -decimals);
+}
 
 TEST(HoopsArmTable, RadiiAndAnglesAboutTheShoulder) {
   struct Row {
@@ -25,11 +27,12 @@ TEST(HoopsArmTable, RadiiAndAnglesAboutTheShoulder) {
     long double radius, angle;
   };
   // Points 13 and 14 keep their odd angles: 3.78 and 3.77, not their directions 2.90, 3.61.
-  const Row rows[] = {{1, 4.1231L, 4.467410L},   {2, 4.4721L, -1.107149L},  {3, 15.6205L, 0.694738L},
-                      {4, 30.8869L, 0.507099L},  {5, 32.6956L, 0.408908L},  {6, 37.5766L, 0.439843L},
-                      {7, 39.4462L, 0.531724L},  {8, 38.0132L, 0.617191L},  {9, 34.2053L, 0.661043L},
-                      {10, 31.4006L, 0.649870L}, {11, 16.5529L, 1.134169L}, {12, 9.2195L, 1.352127L},
-                      {13, 4.1231L, 3.780151L},  {14, 4.4721L, 3.765939L},  {15, 4.1231L, 4.467410L}};
+  const Row rows[] = {
+      {1, 4.1231L, 4.467410L},   {2, 4.4721L, -1.107149L},  {3, 15.6205L, 0.694738L},
+      {4, 30.8869L, 0.507099L},  {5, 32.6956L, 0.408908L},  {6, 37.5766L, 0.439843L},
+      {7, 39.4462L, 0.531724L},  {8, 38.0132L, 0.617191L},  {9, 34.2053L, 0.661043L},
+      {10, 31.4006L, 0.649870L}, {11, 16.5529L, 1.134169L}, {12, 9.2195L, 1.352127L},
+      {13, 4.1231L, 3.780151L},  {14, 4.4721L, 3.765939L},  {15, 4.1231L, 4.467410L}};
   BuildArmTable();
   for (const Row& row : rows) {
     SCOPED_TRACE("point " + std::to_string(row.point));

@@ -37,7 +37,9 @@ extern "C" void on_fatal_signal(int sig) {
 
 }  // namespace
 
-void end_program(int exit_code) { throw ProgramEnd{exit_code}; }
+void end_program(int exit_code) {
+  throw ProgramEnd{exit_code};
+}
 
 void note(std::string_view line) {
   std::string text = "vga16: " + std::string(line) + "\n";
@@ -45,7 +47,9 @@ void note(std::string_view line) {
   std::fflush(stderr);
 }
 
-void add_finisher(std::function<void()> finisher) { finishers().push_back(std::move(finisher)); }
+void add_finisher(std::function<void()> finisher) {
+  finishers().push_back(std::move(finisher));
+}
 
 void run_finishers() {
   auto& list = finishers();
@@ -56,7 +60,9 @@ void run_finishers() {
   }
 }
 
-int pending_signal() { return g_signal; }
+int pending_signal() {
+  return g_signal;
+}
 
 void install_signal_handlers() {
   struct sigaction sa {};
@@ -70,6 +76,8 @@ void install_signal_handlers() {
   signal(SIGPIPE, SIG_IGN);
 }
 
-void set_emergency_restore(void (*restore)()) { g_emergency_restore = restore; }
+void set_emergency_restore(void (*restore)()) {
+  g_emergency_restore = restore;
+}
 
 }  // namespace vga16::run

@@ -40,7 +40,9 @@ void start_run(Settings settings);
 int finish_run(int exit_code);
 
 // One trace line for a call the program made, stamped with the clock now.
-inline bool tracing() { return runtime().trace.on(); }
+inline bool tracing() {
+  return runtime().trace.on();
+}
 void trace_call(std::string_view name, std::string_view args, std::string_view results = {});
 
 // Keyboard: true when a key waits (sources pumped first).
