@@ -1,5 +1,8 @@
 #include "display/recorder.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -26,9 +29,18 @@ std::string partial_name(const std::string& path) {
 
 std::unique_ptr<Recorder> Recorder::start(const std::string& path, const Surface& surface,
                                           double t_ms, std::string* why) {
+  // Opened here rather than by giflib, which would make the file readable
+  // by its owner only.
+  int fd = ::open(partial_name(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *why = partial_name(path) + ": " + std::strerror(errno);
+    return nullptr;
+  }
   int error = 0;
-  GifFileType* gif = EGifOpenFileName(partial_name(path).c_str(), false, &error);
+  GifFileType* gif = EGifOpenFileHandle(fd, &error);
   if (!gif) {
+    ::close(fd);
+    std::remove(partial_name(path).c_str());
     *why = partial_name(path) + ": " + GifErrorString(error);
     return nullptr;
   }
