@@ -115,20 +115,22 @@ void mirror(long long u, long long v, long long a, long long b, bool want_angle,
 }
 
 // A whole outline whose pixels (thick band included) all lie on the screen:
-// the same pixels as plot_curve_pixel puts, stored without clipping, the
-// box and count kept here and handed over once.
+// the same pixels as plot_curve_pixel puts, stored without clipping. The box
+// is symmetric about the centre (the axis pixels (0, b) and (a, 0) are drawn
+// and mirrored), so the quarter's reach gives it.
 void draw_visible_outline(Plotter& p, long long cx, long long cy, long long a, long long b,
                           const Pen& pen) {
   std::uint8_t* const pixels = p.surface().pixels.data();
   const std::uint8_t c = pen.color;
   const bool thick = pen.thickness == 3;
-  long long x1 = cx, y1 = cy, x2 = cx, y2 = cy;
+  long long reach_u = 0, reach_v = 0;
   long n = 0;
   detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
     const long long across = thick && steep ? 1 : 0, along = thick && !steep ? 1 : 0;
+    reach_u = std::max(reach_u, u + across);
+    reach_v = std::max(reach_v, v + along);
     mirror(u, v, a, b, false, [&](long long du, long long dv, double) {
-      const long long x = cx + du, y = cy + dv;
-      std::uint8_t* at = pixels + y * kScreenWidth + x;
+      std::uint8_t* at = pixels + (cy + dv) * kScreenWidth + (cx + du);
       if (along) {
         at[-kScreenWidth] = c;
         at[0] = c;
@@ -143,14 +145,10 @@ void draw_visible_outline(Plotter& p, long long cx, long long cy, long long a, l
         at[0] = c;
         ++n;
       }
-      x1 = std::min(x1, x - across);
-      x2 = std::max(x2, x + across);
-      y1 = std::min(y1, y - along);
-      y2 = std::max(y2, y + along);
     });
   });
-  p.wrote(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2), static_cast<int>(y2),
-          n);
+  p.wrote(static_cast<int>(cx - reach_u), static_cast<int>(cy - reach_v),
+          static_cast<int>(cx + reach_u), static_cast<int>(cy + reach_v), n);
 }
 
 // Draws the curve (or the arc of it) and reports its end pixels.
