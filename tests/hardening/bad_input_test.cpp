@@ -1,0 +1,286 @@
+// Bad input from the person at the console and from the run's settings:
+// each ends the run the documented way (a run-time error, or exit code 2
+// with a one-line message naming the setting) and never with a crash, a
+// hang or a half-written file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "hardening/process.hpp"
+#include "support/program_run.hpp"
+
+namespace vga16::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+int line_count(const std::string& text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+// ---- Console input -------------------------------------------------------------
+
+struct ConsoleCase {
+  const char* name;
+  const char* program;
+  std::string input;
+  int exit_code;
+  const char* output;  // a text the console output holds
+};
+
+// randmin reads an integer (the step count), then two reals; hopper two
+// integers.
+const std::vector<ConsoleCase> kConsoleCases = {
+    {"letters for an integer", "randmin", "abc\n", 106, "Runtime error 106 at "},
+    {"letters for a real", "randmin", "500\nx1\n", 106, "Runtime error 106 at "},
+    {"a number with letters after it", "hopper", "12abc\n", 106, "Runtime error 106 at "},
+    {"a sign alone", "hopper", "-\n", 106, "Runtime error 106 at "},
+    {"a $ alone", "hopper", "$\n", 106, "Runtime error 106 at "},
+    {"a real for an integer", "hopper", "2.5\n", 106, "Runtime error 106 at "},
+    {"no input at all", "randmin", "", 100, "Runtime error 100 at "},
+    {"blank lines only", "randmin", "\n   \n\t\n", 100, "Runtime error 100 at "},
+    {"input ending in the middle of the reads", "randmin", "500\n-1.2\n", 100,
+     "Runtime error 100 at "},
+    {"an overlong line of digits", "randmin", std::string(10000, '7') + "\n", 106,
+     "Runtime error 106 at "},
+    // Bytes that are not UTF-8 make no key: a line of them is an empty line.
+    {"binary bytes that make no character", "randmin", std::string("\x01\xfe\xff\x80\x7f\n", 6),
+     100, "Runtime error 100 at "},
+    {"binary bytes around letters", "randmin", std::string("\xff\x02xy\xfe\n", 6), 106,
+     "Runtime error 106 at "},
+    {"2^32, beyond 32 bits", "hopper", "4294967296\n", 106, "Runtime error 106 at "},
+    {"2^31, beyond the signed 32 bits", "hopper", "2147483648\n", 106, "Runtime error 106 at "},
+    {"-2^31 - 1", "hopper", "-2147483649\n", 106, "Runtime error 106 at "},
+    {"nine hex digits", "hopper", "$100000000\n", 106, "Runtime error 106 at "},
+    {"forty digits", "hopper", "9999999999999999999999999999999999999999\n", 106,
+     "Runtime error 106 at "},
+    {"a real beyond a double", "randmin", "500\n1e999\n", 106, "Runtime error 106 at "},
+    // Within 32 bits: read, the low 16 bits kept, the program goes on to its
+    // end (input then ends while it waits for a key: exit code 0).
+    {"2^31 - 1 is read", "randmin", "2147483647\n-1.2\n1\n", 0, "x2->"},
+    {"$FFFFFFFF is read", "randmin", "$FFFFFFFF\n-1.2\n1\n", 0, "x2->"},
+    {"-2^31 is read", "randmin", "-2147483648\n-1.2\n1\n", 0, "x2->"},
+};
+
+class ConsoleInput : public ::testing::TestWithParam<ConsoleCase> {};
+
+TEST_P(ConsoleInput, EndsTheDocumentedWay) {
+  const ConsoleCase& c = GetParam();
+  const RunResult r =
+      run_program(c.program, {{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}}, c.input, 60);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, c.exit_code) << r.out << r.err;
+  EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+  if (c.exit_code == 0) {
+    EXPECT_EQ(r.out.find("Runtime error"), std::string::npos) << r.out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConsoleInput, ::testing::ValuesIn(kConsoleCases),
+                         [](const auto& test_case) {
+                           std::string n;
+                           for (const char* p = test_case.param.name; *p; ++p)
+                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return n;
+                         });
+
+// ---- Standard input and output that are closed or broken ----------------------
+
+struct StreamCase {
+  const char* name;
+  const char* program;
+  Stream in, out;
+  std::string input;
+  int exit_code;
+};
+
+// gridmin prints its search and waits for a key; randmin reads first.
+const std::vector<StreamCase> kStreamCases = {
+    {"standard input closed", "randmin", Stream::closed, Stream::pipe, "", 100},
+    {"standard input a pipe whose writer is gone", "randmin", Stream::broken_pipe, Stream::pipe, "",
+     100},
+    {"standard output closed", "gridmin", Stream::pipe, Stream::closed, "", 0},
+    {"standard output a pipe nobody reads", "gridmin", Stream::pipe, Stream::broken_pipe, "", 0},
+    {"standard output a full disk", "gridmin", Stream::pipe, Stream::dev_full, "", 0},
+    {"standard output closed with a run-time error", "randmin", Stream::pipe, Stream::closed,
+     "abc\n", 106},
+    {"standard output a pipe nobody reads with a run-time error", "randmin", Stream::pipe,
+     Stream::broken_pipe, "abc\n", 106},
+};
+
+class BrokenStreams : public ::testing::TestWithParam<StreamCase> {};
+
+// The run ends with its own exit code, and the console file still holds
+// every line the program wrote (what standard output could not take is the
+// only loss).
+TEST_P(BrokenStreams, LoseNothingElse) {
+  const StreamCase& c = GetParam();
+  const fs::path dir = temp_dir("streams");
+  const fs::path console = dir / "console.txt";
+  Launch launch{
+      c.program,
+      {{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}, {"VGA16_CONSOLE", console.string()}},
+      c.input,
+      c.in,
+      c.out,
+      60};
+  const RunResult r = launch_program(launch);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+  ASSERT_TRUE(fs::exists(console)) << r.err;
+  const std::string screen = read_file(console);
+  if (std::string(c.program) == "gridmin") {
+    EXPECT_NE(screen.find("min f="), std::string::npos) << screen;
+  } else {
+    EXPECT_NE(screen.find("Runtime error " + std::to_string(c.exit_code)), std::string::npos)
+        << screen;
+  }
+  EXPECT_TRUE(partial_files(dir).empty());
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenStreams, ::testing::ValuesIn(kStreamCases),
+                         [](const auto& test_case) {
+                           std::string n;
+                           for (const char* p = test_case.param.name; *p; ++p)
+                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return n;
+                         });
+
+// ---- Settings ------------------------------------------------------------------
+
+struct SettingCase {
+  const char* variable;
+  std::string value;
+};
+
+// Every setting with values that do not parse. "@DIR" in a value stands for
+// a fresh directory of the test's own.
+const std::vector<SettingCase> kBadSettings = {
+    {"VGA16_VIDEO", "tv"},
+    {"VGA16_VIDEO", ""},
+    {"VGA16_VIDEO", "Headless"},
+    {"VGA16_SPEED", "0"},
+    {"VGA16_SPEED", "-1"},
+    {"VGA16_SPEED", "abc"},
+    {"VGA16_SPEED", ""},
+    {"VGA16_SPEED", "nan"},
+    {"VGA16_SPEED", "inf"},
+    {"VGA16_SPEED", "1e400"},
+    {"VGA16_SPEED", "2x"},
+    {"VGA16_TIME", "24:00:00"},
+    {"VGA16_TIME", "12:60:00"},
+    {"VGA16_TIME", "12:30:60"},
+    {"VGA16_TIME", "12:30"},
+    {"VGA16_TIME", "12:30:00.100"},
+    {"VGA16_TIME", "-1:30:00"},
+    {"VGA16_TIME", "noon"},
+    {"VGA16_TIME", ""},
+    {"VGA16_UNTIL", "-5"},
+    {"VGA16_UNTIL", "5min"},
+    {"VGA16_UNTIL", ""},
+    {"VGA16_UNTIL", "1e999"},
+    {"VGA16_UNTIL", "s"},
+    {"VGA16_KEYS", "@5s @4s"},
+    {"VGA16_KEYS", "F11"},
+    {"VGA16_KEYS", "\"open"},
+    {"VGA16_KEYS", "x*0"},
+    {"VGA16_KEYS", "Enter*100001"},
+    {"VGA16_KEYS", "\"\\n\""},
+    {"VGA16_KEYS", "\xff\xfe"},
+    {"VGA16_SNAPSHOT", "x.gif"},
+    {"VGA16_SNAPSHOT", ""},
+    {"VGA16_SNAPSHOT", "@DIR/missing/x.png"},
+    {"VGA16_SNAPSHOT", "@DIR"},
+    {"VGA16_RECORD", "x.png"},
+    {"VGA16_RECORD", "@DIR/missing/x.gif"},
+    {"VGA16_TRACE", "@DIR/missing/trace.txt"},
+    {"VGA16_TRACE", ""},
+    {"VGA16_CONSOLE", "@DIR/missing/console.txt"},
+    {"VGA16_CONSOLE", "@DIR"},
+    {"VGA16_SCALE", "0"},
+    {"VGA16_SCALE", "9"},
+    {"VGA16_SCALE", "2.5"},
+    {"VGA16_SCALE", "x"},
+    {"VGA16_DRIVE_C", "@DIR/missing"},
+    {"VGA16_DRIVE_C", ""},
+    {"VGA16_DRIVE_D", "@DIR/a-file"},  // a file, not a directory
+    {"VGA16_DRIVE_1", "@DIR"},
+    {"VGA16_DRIVE_", "@DIR"},
+    {"VGA16_BOGUS", "1"},
+    {"VGA16_video", "headless"},
+};
+
+class BadSetting : public ::testing::TestWithParam<SettingCase> {};
+
+// Exit code 2, one line on standard error naming the variable, nothing on
+// standard output and no file written (not even the snapshot asked for).
+TEST_P(BadSetting, StopsBeforeTheProgramRuns) {
+  const SettingCase& c = GetParam();
+  const fs::path dir = temp_dir("setting");
+  std::string value = c.value;
+  if (auto at = value.find("@DIR"); at != std::string::npos) value.replace(at, 4, dir.string());
+  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
+                                            {"VGA16_KEYS", "@1s Space"},
+                                            {"VGA16_SNAPSHOT", (dir / "snapshot.png").string()}};
+  env[c.variable] = value;
+  std::ofstream(dir / "a-file") << "a file";
+  const RunResult r = run_program("pebble", env, "", 30);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_EQ(r.exit_code, 2) << r.err;
+  EXPECT_NE(r.err.find(c.variable), std::string::npos) << r.err;
+  EXPECT_EQ(line_count(r.err), 1) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(fs::exists(dir / "snapshot.png"));
+  EXPECT_TRUE(partial_files(dir).empty());
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadSetting, ::testing::ValuesIn(kBadSettings),
+                         [](const auto& test_case) {
+                           std::string n = test_case.param.variable;
+                           n += "_";
+                           for (unsigned char ch : test_case.param.value)
+                             n += std::isalnum(ch) ? static_cast<char>(ch) : '_';
+                           return n + "_" + std::to_string(test_case.index);
+                         });
+
+// A value with a line end or a terminal control sequence in it: the message
+// stays one line and sends no control bytes to the terminal.
+TEST(BadSettingMessage, ShowsControlCharactersEscaped) {
+  for (const std::string& value : std::vector<std::string>{"12:00:00\nX", "\x1b[2J", "5\rs"}) {
+    const RunResult r = run_program("pebble", {{"VGA16_VIDEO", "headless"}, {"VGA16_TIME", value}});
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(line_count(r.err), 1) << r.err;
+    EXPECT_EQ(r.err.find_first_of("\x1b\r"), std::string::npos) << r.err;
+  }
+}
+
+// A key script of a few kilobytes that presses hundreds of millions of keys
+// must not exhaust the memory: it is refused (exit code 2, the message naming
+// VGA16_KEYS) or it runs. Under a 1 GiB limit of address space (not with the
+// address sanitizer, which reserves far more).
+TEST(BadSettingMemory, AHugeRepeatedKeyScriptStaysWithinMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a limit of address space does not work with the address sanitizer";
+#else
+  std::string script;
+  for (int i = 0; i < 400; ++i) script += "Up*100000 ";  // 80 million key codes
+  Launch launch{"pebble", {{"VGA16_VIDEO", "headless"}, {"VGA16_KEYS", script}}};
+  launch.address_space_mb = 1024;
+  launch.timeout_s = 60;
+  const RunResult r = launch_program(launch);
+  ASSERT_FALSE(r.timed_out);
+  EXPECT_TRUE(r.exit_code == 0 ||
+              (r.exit_code == 2 && r.err.find("VGA16_KEYS") != std::string::npos))
+      << "exit code " << r.exit_code << ": " << r.err;
+#endif
+}
+
+}  // namespace
+}  // namespace vga16::testing

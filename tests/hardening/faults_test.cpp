@@ -1,0 +1,117 @@
+// Faults during a run on a terminal: Ctrl+C, SIGTERM and the other stop
+// signals, a run-time error, and drawing without a device. Each leaves the
+// terminal in the mode it had, and every output file complete and valid (the
+// PNG decodes with libpng, the GIF with giflib) or absent; never a temporary
+// file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "hardening/process.hpp"
+#include "support/program_run.hpp"
+
+namespace vga16::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Fault { ctrl_c, signal, runtime_error };
+
+struct FaultCase {
+  const char* name;
+  const char* program;
+  std::string typed;  // typed first (after the program's first output)
+  int wait_ms;        // then this long
+  Fault fault;
+  int sig;  // for Fault::signal
+  int exit_code;
+  bool files_expected;  // a graphics screen existed: snapshot and recording are written
+  bool empty_drive = false;
+};
+
+const std::vector<FaultCase> kFaultCases = {
+    // pebble draws its scene and waits for a key.
+    {"Ctrl+C while waiting for a key", "pebble", "", 1500, Fault::ctrl_c, 0, 130, true},
+    {"SIGTERM while waiting for a key", "pebble", "", 1500, Fault::signal, SIGTERM, 143, true},
+    {"SIGHUP while waiting for a key", "pebble", "", 1500, Fault::signal, SIGHUP, 129, true},
+    {"SIGQUIT while waiting for a key", "pebble", "", 1500, Fault::signal, SIGQUIT, 131, true},
+    // saucer animates until a key: the fault comes in the middle of drawing.
+    {"Ctrl+C in the middle of an animation", "saucer", "", 700, Fault::ctrl_c, 0, 130, true},
+    {"SIGTERM in the middle of an animation", "saucer", "", 700, Fault::signal, SIGTERM, 143, true},
+    // hopper reads a speed and a jump count before any graphics.
+    {"Ctrl+C while a number is typed", "hopper", "12", 500, Fault::ctrl_c, 0, 130, false},
+    {"SIGTERM while a number is typed", "hopper", "12", 500, Fault::signal, SIGTERM, 143, false},
+    {"a run-time error from a typed entry", "hopper", "abc\r", 0, Fault::runtime_error, 0, 106,
+     false},
+    {"SIGTERM while the figure skips", "hopper", "5\r4\r", 300, Fault::signal, SIGTERM, 143, true},
+    {"drawing without a device", "pebble", "", 0, Fault::runtime_error, 0, 1, false, true},
+};
+
+std::string safe_name(const char* name) {
+  std::string n;
+  for (const char* p = name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return n;
+}
+
+class TerminalFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(TerminalFault, LeavesTheTerminalSaneAndTheFilesWholeOrAbsent) {
+  const FaultCase& c = GetParam();
+  const fs::path dir = temp_dir("fault");
+  const fs::path shot = dir / "s.png", movie = dir / "r.gif", console = dir / "c.txt";
+  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
+                                            {"VGA16_SPEED", "fast"},
+                                            {"VGA16_SNAPSHOT", shot.string()},
+                                            {"VGA16_RECORD", movie.string()},
+                                            {"VGA16_CONSOLE", console.string()}};
+  if (c.empty_drive) env["VGA16_DRIVE_C"] = dir.string();
+  TerminalRun run(c.program, env);
+  if (!c.typed.empty()) {
+    ASSERT_TRUE(run.wait_for_output("\xD0\x97", 10000)) << run.output();  // "З" of the prompt
+    for (char key : c.typed) {
+      run.type(std::string(1, key));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(c.wait_ms));
+  if (c.fault == Fault::ctrl_c) run.type("\x03");
+  if (c.fault == Fault::signal) run.signal(c.sig);
+  bool timed_out = false;
+  const int code = run.wait_exit(30, &timed_out);
+  ASSERT_FALSE(timed_out) << run.output();
+  EXPECT_EQ(code, c.exit_code) << run.output();
+  EXPECT_TRUE(run.mode_restored());
+
+  std::string why;
+  if (c.files_expected) {
+    ASSERT_TRUE(fs::exists(shot)) << run.output();
+    EXPECT_TRUE(png_decodes(shot, &why)) << why;
+    ASSERT_TRUE(fs::exists(movie)) << run.output();
+    EXPECT_TRUE(gif_decodes(movie, &why)) << why;
+  } else {
+    EXPECT_FALSE(fs::exists(shot));
+    EXPECT_FALSE(fs::exists(movie));
+  }
+  // The console file is written on every way out.
+  ASSERT_TRUE(fs::exists(console));
+  const std::string screen = read_file(console);
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 25) << screen;
+  if (c.fault == Fault::runtime_error && c.exit_code != 1) {
+    EXPECT_NE(screen.find("Runtime error " + std::to_string(c.exit_code)), std::string::npos)
+        << screen;
+  }
+  EXPECT_TRUE(partial_files(dir).empty());
+  fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TerminalFault, ::testing::ValuesIn(kFaultCases),
+                         [](const auto& test_case) { return safe_name(test_case.param.name); });
+
+}  // namespace
+}  // namespace vga16::testing
