@@ -148,6 +148,13 @@ TEST(LineReader, EndOfInputWithPendingRestStillSkips) {
   EXPECT_FALSE(reader.skip_line());
 }
 
+TEST(LineReader, WaitingForEnterTypingCutOffByTheEndNeverEndsTheLine) {
+  TypedKeys keys("ab");
+  LineReader reader = keys.reader();
+  EXPECT_FALSE(reader.skip_line());
+  EXPECT_EQ(keys.echo(), "ab");
+}
+
 TEST(LineReader, EndOfInputInsideAnExtendedKey) {
   TypedKeys keys(std::string("3\0", 2));
   LineReader reader = keys.reader();

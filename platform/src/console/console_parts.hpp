@@ -70,7 +70,8 @@ class LineReader {
   // and line ends first. nullopt when input ended before a token began.
   std::optional<std::string> read_token();
   // ReadLn: consume the rest of the pending line including its end, or, when
-  // nothing is pending, collect a line and drop it. False when input ended.
+  // nothing is pending, collect a line and drop it. False when input ended
+  // before an Enter ended the line collected.
   bool skip_line();
 
  private:
@@ -79,6 +80,7 @@ class LineReader {
   std::function<void(std::uint8_t)> echo_;
   std::string pending_;  // unread bytes of the current line, ending in '\r'
   std::size_t pos_ = 0;
+  bool ended_by_enter_ = false;  // false: the end of input cut the current line
 };
 
 // Renders console output on a terminal (control sequences, UTF-8) or as a

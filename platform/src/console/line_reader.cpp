@@ -27,10 +27,12 @@ LineReader::LineReader(std::function<int()> next_key, std::function<void(std::ui
 // echoed as 13; Backspace erases the last typed character; an extended key
 // (0 and its scan code) and other control keys are ignored; characters past
 // the 127th are ignored. When input ends, what was typed so far counts as a
-// line (without an echoed line end); false when nothing was typed.
+// line for reading numbers (without an echoed line end), but it has no Enter
+// for ReadLn to wait for; false when nothing was typed.
 bool LineReader::collect_line() {
   pending_.clear();
   pos_ = 0;
+  ended_by_enter_ = false;
   for (;;) {
     int key = next_key_();
     if (key == kExtendedLead) {
@@ -45,6 +47,7 @@ bool LineReader::collect_line() {
     if (key == kEnter || key == kLineFeed) {
       echo_(kEnter);
       pending_ += kLineEnd;
+      ended_by_enter_ = true;
       return true;
     }
     if (key == kBackspace) {
@@ -74,9 +77,14 @@ std::optional<std::string> LineReader::read_token() {
 }
 
 bool LineReader::skip_line() {
-  if (pos_ >= pending_.size() && !collect_line()) return false;
+  if (pos_ < pending_.size()) {  // the rest of a line a read began
+    pos_ = pending_.size();
+    return true;
+  }
+  // Waiting for a line: typing cut off by the end of input never gets its Enter.
+  if (!collect_line()) return false;
   pos_ = pending_.size();
-  return true;
+  return ended_by_enter_;
 }
 
 }  // namespace vga16::console
