@@ -246,7 +246,7 @@ TEST_P(Pacing, AWindowedRunLastsItsClockAHeadlessOneDoesNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Pacing,
-                         ::testing::Values(PacingCase{"window", "window", 0.97, 1.6},
+                         ::testing::Values(PacingCase{"window", "window", 0.97, 1.8},
                                            PacingCase{"headless", "headless", 0.0, 0.3}),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 

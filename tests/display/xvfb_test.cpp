@@ -231,6 +231,33 @@ TEST_F(XServer, ShowsThePictureAtTheChosenScaleAndEndsOnAKey) {
   EXPECT_EQ(run.err(), "");
 }
 
+TEST_F(XServer, AResizedWindowShowsTheLargestWholeScaleCentredInBlack) {
+  BackgroundRun run("stripes", settings({}), dir_);
+  auto w = find_window("stripes", 10);
+  ASSERT_TRUE(w) << "no window titled stripes appeared: " << run.err();
+  EXPECT_EQ(wait_for_final_picture(*w, 5), "");
+  // 1500 x 800 holds the picture once: at (430, 160), black around it.
+  XMoveResizeWindow(display_, *w, 0, 0, 1500, 800);  // all of it on the screen, to be read
+  XFlush(display_);
+  std::string wrong;
+  for (int tries = 0; tries < 100; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Capture c = capture(*w);
+    if (c.width != 1500 || c.height != 800) {
+      wrong = "window of " + std::to_string(c.width) + " x " + std::to_string(c.height);
+      continue;
+    }
+    wrong = mismatches([&](int x, int y) { return c.at(430 + x, 160 + y); });
+    for (auto [x, y] : {std::pair{429, 400}, {1070, 400}, {700, 159}, {700, 640}, {0, 0}})
+      if (c.at(x, y) != Colour{0, 0, 0})
+        wrong += " border at " + std::to_string(x) + "," + std::to_string(y) + " is not black;";
+    if (wrong.empty()) break;
+  }
+  EXPECT_EQ(wrong, "");
+  ASSERT_EQ(xdotool(*w, "x"), 0);
+  EXPECT_EQ(run.wait(5), 0) << run.err();
+}
+
 TEST_F(XServer, ClosingTheWindowEndsTheRunWithACompleteRecording) {
   BackgroundRun run("stripes", settings({{"VGA16_RECORD", "run.gif"}}), dir_);
   auto w = find_window("stripes", 10);
