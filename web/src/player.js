@@ -131,11 +131,12 @@
     console.log(line);
   }
 
-  function ended(code) {
+  function ended(code, failure) {
     run.ended = true;
     run.exitCode = code;
     cursor.hidden = true;
-    endText.textContent = program + ' has ended' + (code === 0 ? '.' : ' with exit code ' + code + '.');
+    endText.textContent = failure ? program + ' stopped: ' + failure
+                                  : program + ' has ended' + (code === 0 ? '.' : ' with exit code ' + code + '.');
     endBox.hidden = false;
     status.textContent = 'ended';
     again.focus();
@@ -169,6 +170,10 @@
       print: function () {},  // the console panel shows the program's output
       printErr: note,
       stdin: function () { return null; },  // keys come from the page alone
+      onAbort: function (what) {
+        console.error(program + ' stopped: ' + what);
+        if (!run.ended) ended(null, String(what));
+      },
     }).then(function () {
       if (!run.ended) status.textContent = 'running: click the screen to give it keys';
     }, function (error) {

@@ -1,0 +1,297 @@
+// The web build's programs played in a real browser (Chromium, headless):
+// every page starts and shows its first picture with no error; truck's
+// colours on the canvas; hoops played with keys until the ball rests below
+// the net; gridmin's console panel; keys typed into randmin; focus.
+//
+// VGA16_WEB_DIR: the pages (default build/web/web); VGA16_CHROMIUM: the
+// browser (default /usr/bin/chromium); VGA16_NATIVE_BIN: the native build's
+// programs (default build/default/bin), whose runs give the expected screens.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+import { serveFolder } from './serve.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const webDir = process.env.VGA16_WEB_DIR || path.join(root, 'build/web/web');
+const chromiumPath = process.env.VGA16_CHROMIUM || '/usr/bin/chromium';
+const nativeBin = process.env.VGA16_NATIVE_BIN || path.join(root, 'build/default/bin');
+
+const PROGRAMS = fs
+  .readdirSync(webDir)
+  .filter((f) => f.endsWith('.html') && fs.existsSync(path.join(webDir, f.replace(/html$/, 'wasm'))))
+  .map((f) => f.slice(0, -'.html'.length))
+  .sort();
+
+const BLUE = [0, 0, 170], RED = [170, 0, 0], CYAN = [0, 170, 170], YELLOW = [255, 255, 85];
+const DARK_GREY = [85, 85, 85];
+
+let browser, server;
+
+before(async () => {
+  server = await serveFolder(webDir);
+  browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Opens a program's page; collects every console error and page error.
+async function open(name, { query = '', viewport = { width: 1280, height: 1024 } } = {}) {
+  const page = await browser.newPage({ viewport });
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`${server.url}/${name}.html${query}`);
+  await page.waitForFunction(() => window.vga16Player?.firstPictureMs !== null, null,
+                             { timeout: 15000 });
+  return { page, errors };
+}
+
+// The canvas's pixels in the rectangle, as [r, g, b] rows.
+async function pixels(page, x, y, w, h) {
+  const flat = await page.evaluate(([x, y, w, h]) => {
+    const c = document.getElementById('canvas');
+    return Array.from(c.getContext('2d').getImageData(x, y, w, h).data);
+  }, [x, y, w, h]);
+  const rows = [];
+  for (let j = 0; j < h; j++) {
+    const row = [];
+    for (let i = 0; i < w; i++) row.push(flat.slice((j * w + i) * 4, (j * w + i) * 4 + 3));
+    rows.push(row);
+  }
+  return rows;
+}
+
+async function pixel(page, x, y) {
+  return (await pixels(page, x, y, 1, 1))[0][0];
+}
+
+async function waitForPixel(page, x, y, colour, timeout = 10000) {
+  const deadline = Date.now() + timeout;
+  while ((await pixel(page, x, y)).join() !== colour.join()) {
+    if (Date.now() > deadline) assert.fail(`(${x}, ${y}) never shows ${colour}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+// A key press as a Russian keyboard layout gives it (the browser's keydown
+// with the Cyrillic letter as its key); playwright's own typing of letters
+// off the US layout inserts text without any key event.
+async function typeOnRussianLayout(page, letter, code) {
+  const cdp = await page.context().newCDPSession(page);
+  for (const type of ['keyDown', 'keyUp'])
+    await cdp.send('Input.dispatchKeyEvent', { type, key: letter, code, text: letter });
+  await cdp.detach();
+}
+
+async function consoleLines(page) {
+  return page.evaluate(() => document.getElementById('console').textContent.split('\n'));
+}
+
+async function waitForEnd(page, timeout = 10000) {
+  await page.waitForFunction(() => window.vga16Player.state === 'ended', null, { timeout });
+  return page.evaluate(() => ({
+    code: window.vga16Player.exitCode,
+    shown: !document.getElementById('end').hidden,
+    text: document.getElementById('end-text').textContent,
+  }));
+}
+
+describe('every program', () => {
+  for (const name of PROGRAMS) {
+    test(`${name} starts and shows its first picture without errors`, async (t) => {
+      const { page, errors } = await open(name);
+      const first = await page.evaluate(() => window.vga16Player.firstPictureMs);
+      t.diagnostic(`first picture ${first.toFixed(0)} ms after the page was asked for`);
+      // Well past the one-second goal: only a page that hangs or crawls fails.
+      assert.ok(first < 5000, `first picture after ${first} ms`);
+      await page.waitForTimeout(1500);  // a while of running: no error comes up either
+      assert.equal(await page.evaluate(() => window.vga16Player.state), 'running');
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+});
+
+describe('truck', () => {
+  test('the canvas shows the blue sky, the red ground and the sun in crisp whole pixels',
+       async () => {
+    const { page, errors } = await open('truck');
+    assert.equal(await page.evaluate(() => window.vga16Player.graphicsShown), true);
+    await waitForPixel(page, 165, 75, [170, 170, 170]);  // the scene is drawn: the traffic light
+    const cases = [
+      { at: [320, 150], colour: BLUE, what: 'sky' },
+      { at: [5, 5], colour: BLUE, what: 'sky at the corner' },
+      { at: [320, 400], colour: RED, what: 'ground' },
+      { at: [530, 50], colour: YELLOW, what: 'sun' },
+    ];
+    for (const { at, colour, what } of cases)
+      assert.deepEqual(await pixel(page, ...at), colour, what);
+    const look = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const box = c.getBoundingClientRect();
+      return { w: box.width, h: box.height, rendering: getComputedStyle(c).imageRendering,
+               scale: window.vga16Player.scale };
+    });
+    assert.ok(['pixelated', 'crisp-edges'].includes(look.rendering), look.rendering);
+    assert.ok(Number.isInteger(look.scale) && look.scale >= 1);
+    assert.deepEqual([look.w, look.h], [640 * look.scale, 480 * look.scale]);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('a larger window gives a larger whole scale', async () => {
+    const { page } = await open('truck', { viewport: { width: 1500, height: 1200 } });
+    assert.equal(await page.evaluate(() => window.vga16Player.scale), 2);
+    await page.close();
+  });
+});
+
+describe('hoops', () => {
+  test('walk right, shoot: the ball drops through the net and rests on the floor; a key ends',
+       async () => {
+    const { page, errors } = await open('hoops');
+    await page.waitForTimeout(500);
+    await page.keyboard.press('x');      // leaves the title
+    await page.waitForTimeout(1500);     // the sprites are built, the instructions blink
+    await page.keyboard.press('Space');  // leaves the instructions
+    await page.waitForTimeout(300);
+    for (let i = 0; i < 20; i++) {
+      await page.keyboard.press('ArrowRight');
+      await page.waitForTimeout(30);
+    }
+    await page.waitForTimeout(300);
+    await page.keyboard.press('Enter');  // the shot
+
+    // The lowest row of ball colours below the net, in the ball's column.
+    const lowestBallRow = async () => {
+      const area = await pixels(page, 440, 300, 32, 180);
+      let lowest = -1;
+      area.forEach((row, j) => {
+        if (row.some((p) => p.join() === YELLOW.join() || p.join() === DARK_GREY.join()))
+          lowest = 300 + j;
+      });
+      return lowest;
+    };
+    const deadline = Date.now() + 60000;
+    let lowest = -1;
+    while (Date.now() < deadline && (lowest = await lowestBallRow()) !== 399)
+      await page.waitForTimeout(100);
+    assert.equal(lowest, 399, 'the ball comes to rest on the floor below the net');
+    await page.waitForTimeout(1000);
+    assert.equal(await lowestBallRow(), 399, 'and stays there');
+    const floor = await pixels(page, 440, 401, 32, 1);
+    assert.ok(floor[0].every((p) => p.join() === CYAN.join()), 'the floor under the ball');
+    // hoops sets the background colour to blue: value 0 shows blue on the canvas.
+    assert.deepEqual(await pixel(page, 5, 5), BLUE);
+    assert.equal(await page.evaluate(() => window.vga16Player.state), 'running');
+
+    await page.keyboard.press('q');
+    const end = await waitForEnd(page);
+    assert.equal(end.code, 0);
+    assert.ok(end.shown, 'the end is shown');
+    assert.match(end.text, /hoops has ended/);
+    assert.deepEqual(errors, []);
+
+    // Run again: a new run from the title on.
+    await page.click('#again');
+    await page.waitForFunction(() => window.vga16Player.state === 'running' &&
+                                     window.vga16Player.firstPictureMs !== null);
+    assert.equal(await page.evaluate(() => document.getElementById('end').hidden), true);
+    await page.close();
+  });
+});
+
+describe('gridmin', () => {
+  test('the console panel shows the search as the native run leaves its text screen; a key ends',
+       async (t) => {
+    const { page, errors } = await open('gridmin');
+    await page.waitForTimeout(500);
+    assert.equal(await page.evaluate(() => window.vga16Player.graphicsShown), false);
+    const lines = await consoleLines(page);
+    assert.equal(lines.length, 26);  // 25 rows, each ending in a line end
+    const native = path.join(nativeBin, 'gridmin');
+    if (fs.existsSync(native)) {
+      const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-')), 'screen.txt');
+      execFileSync(native, [], {
+        env: { VGA16_KEYS: '@0 x', VGA16_CONSOLE: out, VGA16_VIDEO: 'headless' },
+        stdio: ['ignore', 'ignore', 'ignore'],
+      });
+      assert.deepEqual(lines, fs.readFileSync(out, 'utf8').split('\n'));
+    } else {
+      t.diagnostic(`no native gridmin in ${nativeBin}: only the panel's own lines are checked`);
+    }
+    assert.match(lines[0], /^fung= \d+\.\d\d$/);
+    assert.match(lines.findLast((l) => l !== ''), /^minimym= 0\.00$/);
+    await page.focus('#screen');
+    await page.keyboard.press('Enter');
+    const end = await waitForEnd(page);
+    assert.deepEqual([end.code, end.shown], [0, true]);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});
+
+describe('keys', () => {
+  test('typed digits, Backspace, a Cyrillic letter and Enter reach randmin as their codes',
+       async () => {
+    const { page, errors } = await open('randmin');
+    await page.waitForFunction(
+      () => document.getElementById('console').textContent.includes('Задайте количество шагов'));
+    // Echoed by the console as it reads the line: 1, 2, Backspace, 3, ж.
+    await page.keyboard.type('12');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('3');
+    await typeOnRussianLayout(page, 'ж', 'Semicolon');
+    await page.waitForFunction(() => document.getElementById('console').textContent
+                                          .split('\n').includes('13ж'));
+    // Enter ends the line; "13ж" is no integer: run-time error 106.
+    await page.keyboard.press('Enter');
+    const end = await waitForEnd(page);
+    assert.equal(end.code, 106);
+    assert.match(end.text, /exit code 106/);
+    assert.ok((await consoleLines(page)).some((l) => /^Runtime error 106 at /.test(l)));
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('keys on the screen go to the program and do not scroll the page', async () => {
+    const { page, errors } = await open('truck', { viewport: { width: 700, height: 360 } });
+    const scrollable = await page.evaluate(
+      () => document.documentElement.scrollHeight > window.innerHeight);
+    assert.ok(scrollable, 'the page is taller than the window');
+    await page.evaluate(() => window.scrollTo(0, 0));
+    for (const key of ['ArrowDown', 'PageDown', 'Space', 'End', 'ArrowUp', 'Tab'])
+      await page.keyboard.press(key);
+    await page.waitForTimeout(200);
+    assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page did not scroll');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test('away from the screen a hint says where to click, and keys do not reach the program',
+       async () => {
+    const { page } = await open('gridmin');  // gridmin ends at the first key it sees
+    await page.click('header h1');
+    assert.equal(await page.isVisible('#focus-hint'), true);
+    await page.keyboard.press('x');
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => window.vga16Player.state), 'running');
+    await page.click('#focus-hint');
+    assert.equal(await page.isVisible('#focus-hint'), false);
+    await page.keyboard.press('x');
+    assert.equal((await waitForEnd(page)).code, 0);
+    await page.close();
+  });
+});
