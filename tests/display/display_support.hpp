@@ -6,7 +6,9 @@
 
 #include <fcntl.h>
 #include <gif_lib.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,11 +115,18 @@ inline std::vector<Colour> shown_colours(const Snapshot& s) {
   return out;
 }
 
+// What a background run has on standard input.
+enum class Input {
+  nothing,      // /dev/null: at its end at once
+  silent_pipe,  // a pipe that stays open and gives nothing
+  terminal,     // a pseudo-terminal the test can type into
+};
+
 // A program running in the background, its output going to files.
 class BackgroundRun {
  public:
   BackgroundRun(const std::string& program, const std::map<std::string, std::string>& env,
-                const std::filesystem::path& cwd)
+                const std::filesystem::path& cwd, Input input = Input::nothing)
       : err_path_(cwd / (program + ".stderr")) {
     std::string path = (bin_dir() / program).string();
     std::vector<std::string> env_strings;
@@ -131,11 +140,25 @@ class BackgroundRun {
       asan += std::string(asan.empty() ? "" : ":") + "detect_leaks=0";
     if (!asan.empty()) env_strings.push_back("ASAN_OPTIONS=" + asan);
     for (const auto& [k, v] : env) env_strings.push_back(k + "=" + v);
+    int child_in = -1;
+    if (input == Input::silent_pipe) {
+      int fds[2];
+      if (pipe(fds) != 0) throw std::runtime_error("pipe");
+      child_in = fds[0];
+      input_ = fds[1];
+    } else if (input == Input::terminal) {
+      if (openpty(&input_, &child_in, nullptr, nullptr, nullptr) != 0)
+        throw std::runtime_error("openpty");
+    }
     started_ = std::chrono::steady_clock::now();
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(cwd.c_str()) != 0) _exit(126);
-      int in = open("/dev/null", O_RDONLY);
+      if (input == Input::terminal) {
+        setsid();
+        ioctl(child_in, TIOCSCTTY, 0);
+      }
+      int in = child_in >= 0 ? child_in : open("/dev/null", O_RDONLY);
       int out = open((cwd / (program + ".stdout")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       dup2(in, 0);
@@ -148,12 +171,19 @@ class BackgroundRun {
       execve(path.c_str(), argv, envp.data());
       _exit(127);
     }
+    if (child_in >= 0) close(child_in);
   }
   ~BackgroundRun() {
     if (pid_ > 0 && exit_code_ < 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
+    if (input_ >= 0) close(input_);
+  }
+  // Types into the terminal (or writes into the pipe).
+  void type(const std::string& text) {
+    if (write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+      throw std::runtime_error("cannot type");
   }
   BackgroundRun(const BackgroundRun&) = delete;
   BackgroundRun& operator=(const BackgroundRun&) = delete;
@@ -181,6 +211,7 @@ class BackgroundRun {
 
  private:
   pid_t pid_ = -1;
+  int input_ = -1;  // the test's end of standard input
   int exit_code_ = -1;
   std::filesystem::path err_path_;
   std::chrono::steady_clock::time_point started_, ended_;

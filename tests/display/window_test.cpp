@@ -264,6 +264,45 @@ TEST(WindowedRun, AUsedUpKeyScriptEndsTheWaitForAKeyAsWithoutAWindow) {
   std::filesystem::remove_all(dir);
 }
 
+struct StandardInputCase {
+  const char* name;
+  testing::Input input;
+  const char* typed;  // typed after a second, or nothing
+};
+
+class StandardInputWithAWindow : public ::testing::TestWithParam<StandardInputCase> {};
+
+// With a window the run never waits on standard input: a silent pipe does not
+// hold up the clock (the run reaches its stop time), and keys typed in the
+// terminal reach the program as the window's would.
+TEST_P(StandardInputWithAWindow, NeitherHoldsUpTheRunNorLosesTerminalKeys) {
+  auto dir = testing::temp_dir("stdin-window");
+  testing::BackgroundRun run("stripes",
+                             {{"VGA16_VIDEO", "window"},
+                              {"SDL_VIDEODRIVER", "offscreen"},
+                              {"SDL_RENDER_DRIVER", "software"},
+                              {"VGA16_SPEED", "fast"},
+                              {"VGA16_UNTIL", "4s"}},
+                             dir, GetParam().input);
+  if (*GetParam().typed) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    run.type(GetParam().typed);
+  }
+  ASSERT_EQ(run.wait(10), 0) << run.err();
+  bool stopped = run.err().find("stopped at 4000.000 ms") != std::string::npos;
+  EXPECT_EQ(stopped, !*GetParam().typed) << run.err();
+  if (*GetParam().typed) {
+    EXPECT_LT(run.real_seconds(), 3.5) << "the key typed at 1 s did not end it";
+  }
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, StandardInputWithAWindow,
+    ::testing::Values(StandardInputCase{"silent_pipe", testing::Input::silent_pipe, ""},
+                      StandardInputCase{"terminal_key", testing::Input::terminal, "x"}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
 // ---- Capture names ------------------------------------------------------------------
 
 TEST(CaptureName, NamesTheProgramAndTheLocalTimeAndAvoidsTakenNames) {
