@@ -25,7 +25,7 @@ constexpr std::array kPrograms = {
     ProgramEntry{"heartshot",
                  "archery: shoot the hopping heart with an arrow",
                  false,
-                 {"@0 Space @2300ms Space @15s Enter", ""}},
+                 {"@0 Space @2s Space @28s Enter", ""}},
     ProgramEntry{"plotter",
                  "plot of cos x from -7 to 7 with axes, ticks and grid",
                  false,
