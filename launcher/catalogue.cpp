@@ -21,7 +21,7 @@ constexpr std::array kPrograms = {
     ProgramEntry{"hoops",
                  "basketball: walk with the arrows, shoot with Enter",
                  false,
-                 {"@0 Space @1500ms Space @2500ms Right*40 @3500ms Enter @12s Space", ""}},
+                 {"@0 Space @1500ms Space @2500ms Right*40 @3500ms Enter @8s Space", ""}},
     ProgramEntry{"heartshot",
                  "archery: shoot the hopping heart with an arrow",
                  false,
