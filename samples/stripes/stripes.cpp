@@ -1,7 +1,7 @@
 // Shows sixteen colour stripes, turns the background blue, puts a white
 // square on it, redraws the same picture in a loop without Delay, then waits.
-// Keys: any key ends it. Its picture and timings are known, which the tests
-// of the window, the pacing and the recordings rely on.
+// Keys: any key closes the graphics screen; half a second later it ends. Its picture and timings
+// are known, which the tests of the window, the pacing and the recordings rely on.
 #include "graphics.hpp"
 
 using namespace vga16;
@@ -37,4 +37,5 @@ void MainBlock() {
   }
   ReadKey();
   CloseGraph();
+  Delay(500);  // on without the graphics screen for a moment
 }

@@ -192,7 +192,7 @@ TEST_P(RecordedRun, DelaysAddUpToTheClockAndTheLastPictureIsTheScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Stripes, RecordedRun,
     ::testing::Values(
-        RunCase{"fast_until_a_key", {{"VGA16_SPEED", "fast"}, {"VGA16_KEYS", "@1500ms x"}}, 150},
+        RunCase{"fast_until_a_key", {{"VGA16_SPEED", "fast"}, {"VGA16_KEYS", "@1500ms x"}}, 200},
         RunCase{
             "period_until_stopped", {{"VGA16_SPEED", "period"}, {"VGA16_UNTIL", "2300ms"}}, 230}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
@@ -213,12 +213,13 @@ TEST(RecordedRunFrames, EachChangeOfTheStripesIsOneFrameOfItsRectangle) {
   };
   // Black at InitGraph; the stripes (stripe 0 is black already) at 20 ms; the
   // blue background on stripe 0 at 520 ms; the square at 820 ms; held from
-  // there to the key at 1500 ms and one second more. The loop of redrawing
-  // ends on the same picture and adds no frame.
+  // there to the end at 2000 ms (the key at 1500 ms, then half a second after
+  // CloseGraph) and one second more. The loop of redrawing ends on the same
+  // picture and adds no frame.
   const Expected expected[] = {{0, 0, 640, 480, 2, false},
                                {40, 0, 600, 480, 50, false},
                                {0, 0, 40, 480, 30, true},
-                               {100, 100, 40, 40, 68 + 100, true}};
+                               {100, 100, 40, 40, 118 + 100, true}};
   ASSERT_EQ(gif.frames.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     const auto& f = gif.frames[i];

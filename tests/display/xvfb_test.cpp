@@ -220,13 +220,20 @@ class XServer : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(XServer, ShowsThePictureAtTheChosenScaleAndEndsOnAKey) {
+TEST_F(XServer, ShowsThePictureAtTheChosenScaleAndClosesAtCloseGraph) {
   BackgroundRun run("stripes", settings({}), dir_);
   auto w = find_window("stripes", 10);
   ASSERT_TRUE(w) << "no window titled stripes appeared: " << run.err();
   std::string wrong = wait_for_final_picture(*w, 5);
   EXPECT_EQ(wrong, "");
+  // The key ends the wait; CloseGraph closes the window, and the program goes
+  // on for half a second without it.
   ASSERT_EQ(xdotool(*w, "x"), 0) << "xdotool could not send a key (Debian's xdotool)";
+  auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (find_window("stripes", 0.05) && std::chrono::steady_clock::now() < gone) {
+  }
+  EXPECT_FALSE(find_window("stripes", 0.05)) << "the window stayed after CloseGraph";
+  EXPECT_EQ(run.wait(0), -1) << "the program had ended already";
   EXPECT_EQ(run.wait(5), 0) << run.err();
   EXPECT_EQ(run.err(), "");
 }
