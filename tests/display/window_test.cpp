@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -188,7 +189,8 @@ TEST_F(OffscreenWindow, ClosingIsReported) {
 struct NoDisplayCase {
   const char* name;
   std::map<std::string, std::string> settings;
-  const char* note;
+  const char* note_start;  // the one note's text, around SDL's reason when there is one
+  const char* note_end;
 };
 
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
@@ -199,9 +201,14 @@ TEST_P(NoDisplay, RunsHeadlessWithOneNote) {
   env["VGA16_SPEED"] = "fast";
   env["VGA16_KEYS"] = "@1s x";
   env["VGA16_SNAPSHOT"] = (dir / "end.png").string();
-  auto r = testing::run_program("stripes", env, "", 30);  // no DISPLAY, no WAYLAND_DISPLAY
+  auto r = testing::run_program("stripes", env, "", 30);  // no WAYLAND_DISPLAY
   EXPECT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(r.err, std::string("vga16: ") + GetParam().note + "\n");
+  std::string start = std::string("vga16: ") + GetParam().note_start;
+  std::string end = std::string(GetParam().note_end) + "\n";
+  EXPECT_EQ(r.err.substr(0, start.size()), start) << r.err;
+  EXPECT_TRUE(r.err.size() >= end.size() && r.err.substr(r.err.size() - end.size()) == end)
+      << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_TRUE(std::filesystem::exists(dir / "end.png"));
   std::filesystem::remove_all(dir);
 }
@@ -212,11 +219,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     {},
                                     "no display can be opened: running headless "
                                     "(VGA16_RECORD=run.gif records the run, "
-                                    "VGA16_SNAPSHOT=end.png keeps the last picture)"},
+                                    "VGA16_SNAPSHOT=end.png keeps the last picture)",
+                                    ""},
+                      NoDisplayCase{"automatic_without_an_x_server",
+                                    {{"DISPLAY", ":9999"}},
+                                    "no display can be opened: running headless (",
+                                    ")"},
                       NoDisplayCase{"window_insisted",
                                     {{"VGA16_VIDEO", "window"}, {"SDL_VIDEODRIVER", "nonesuch"}},
-                                    "VGA16_VIDEO=window: no window can be opened "
-                                    "(nonesuch not available): running headless"}),
+                                    "VGA16_VIDEO=window: no window can be opened (",
+                                    "): running headless"},
+                      NoDisplayCase{"window_without_an_x_server",
+                                    {{"VGA16_VIDEO", "window"}, {"DISPLAY", ":9999"}},
+                                    "VGA16_VIDEO=window: no window can be opened (",
+                                    "): running headless"}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 struct PacingCase {

@@ -56,14 +56,14 @@ bool start_video(bool insist, std::string* why) {
   if (has_value("DISPLAY")) drivers.push_back("x11");
   if (has_value("WAYLAND_DISPLAY")) drivers.push_back("wayland");
   if (insist) drivers.push_back("KMSDRM");
-  *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  if (drivers.empty()) *why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
   for (const char* driver : drivers) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       if (!invisible_driver(SDL_GetCurrentVideoDriver())) return true;
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    *why = SDL_GetError();
+    *why += (why->empty() ? "" : "; ") + std::string(driver) + ": " + SDL_GetError();
   }
   return false;
 }
