@@ -17,8 +17,11 @@ constexpr double kMaxLagMs = 250;
 }  // namespace
 
 double next_refresh_after(double t_ms) {
-  double tick = (std::floor(t_ms / kRefreshMs) + 1) * kRefreshMs;
-  if (tick <= t_ms) tick += kRefreshMs;  // rounding at an exact tick
+  // Tick k is at k * 1000 / 60 ms, computed so that whole ticks such as
+  // 1000 ms come out exactly.
+  double k = std::floor(t_ms * 60.0 / 1000.0) + 1;
+  double tick = k * 1000.0 / 60.0;
+  if (tick <= t_ms) tick = (k + 1) * 1000.0 / 60.0;
   return tick;
 }
 

@@ -19,8 +19,8 @@
 namespace vga16 {
 
 // The cost model, in milliseconds of a period PC. Chosen so that launch
-// (no Delay at all) takes about half a minute and a round of flight about
-// fifteen seconds; see the README for the figures.
+// (no Delay at all) takes 22.5 s from start to end and a round of flight
+// 14.75 s, as the README's figures show.
 struct Costs {
   static constexpr double call = 0.004;            // any drawing call
   static constexpr double block_pixel = 0.00004;   // clears, bars, image puts, fill spans
