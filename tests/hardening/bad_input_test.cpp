@@ -261,6 +261,33 @@ TEST(BadSettingMessage, ShowsControlCharactersEscaped) {
   }
 }
 
+// Two outputs that name one file would write over each other (a trace
+// inside the snapshot's PNG, a console screen over the trace): the run is
+// refused before it starts, whichever way the file is written.
+TEST(BadSettingOutputs, TwoOutputsNamingOneFileAreRefused) {
+  const fs::path dir = temp_dir("same-file");
+  struct Pair {
+    const char *first, *second, *file, *second_file;
+  } pairs[] = {
+      {"VGA16_SNAPSHOT", "VGA16_TRACE", "same.png", "same.png"},
+      {"VGA16_CONSOLE", "VGA16_TRACE", "same.txt", "same.txt"},
+      {"VGA16_RECORD", "VGA16_CONSOLE", "same.gif", "./same.gif"},
+      {"VGA16_TRACE", "VGA16_CONSOLE", "same.txt", "sub/../same.txt"},
+  };
+  fs::create_directories(dir / "sub");
+  for (const Pair& p : pairs) {
+    const RunResult r = run_program("pebble", {{"VGA16_VIDEO", "headless"},
+                                               {"VGA16_KEYS", "@1s Space"},
+                                               {p.first, (dir / p.file).string()},
+                                               {p.second, (dir / p.second_file).string()}});
+    EXPECT_EQ(r.exit_code, 2) << p.first << " and " << p.second << ": " << r.err;
+    EXPECT_EQ(line_count(r.err), 1) << r.err;
+    EXPECT_FALSE(fs::exists(dir / p.file)) << p.first << " and " << p.second;
+    fs::remove(dir / p.file);
+  }
+  fs::remove_all(dir);
+}
+
 // A key script of a few kilobytes that presses hundreds of millions of keys
 // must not exhaust the memory: it is refused (exit code 2, the message naming
 // VGA16_KEYS) or it runs. Under a 1 GiB limit of address space (not with the

@@ -49,7 +49,7 @@ const std::vector<FaultCase> kFaultCases = {
     {"SIGTERM while a number is typed", "hopper", "12", 500, Fault::signal, SIGTERM, 143, false},
     {"a run-time error from a typed entry", "hopper", "abc\r", 0, Fault::runtime_error, 0, 106,
      false},
-    {"SIGTERM while the figure skips", "hopper", "5\r4\r", 300, Fault::signal, SIGTERM, 143, true},
+    {"SIGTERM while the figure skips", "hopper", "5\r4\r", 800, Fault::signal, SIGTERM, 143, true},
     {"drawing without a device", "pebble", "", 0, Fault::runtime_error, 0, 1, false, true},
 };
 
