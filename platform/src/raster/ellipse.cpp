@@ -12,6 +12,7 @@
 // whole turn), draws the one curve pixel nearest its start angle.
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "raster/ellipse_walk.hpp"
 #include "raster/line_drawing.hpp"
@@ -233,6 +234,11 @@ bool radii_drawable(int rx, int ry) {
   return rx >= 0 && ry >= 0 && rx <= detail::kMaxRadius && ry <= detail::kMaxRadius;
 }
 
+// The whole inside: each row is one span.
+struct KeepAll {
+  bool operator()(long long, long long) const { return true; }
+};
+
 // Fills, row by row, the pixels strictly inside the curve for which
 // keep(dx, dy_up) holds, as runs of whole spans.
 template <class Keep>
@@ -243,6 +249,10 @@ void fill_inside(Plotter& p, long long cx, long long cy, long long a, long long 
   long long last_row = -1;
   auto row = [&](long long y, long long dy_up, long long half) {
     if (y < 0 || y >= kScreenHeight || half <= 0) return;
+    if constexpr (std::is_same_v<std::decay_t<Keep>, KeepAll>) {
+      p.span(cx - half + 1, cx + half - 1, y, fill);
+      return;
+    }
     const long long xa = std::max<long long>(cx - half + 1, 0);
     const long long xb = std::min<long long>(cx + half - 1, kScreenWidth - 1);
     long long run = -1;
@@ -281,7 +291,7 @@ long ellipse_arc(Surface& s, int cx, int cy, int start_deg, int end_deg, int rx,
 long fill_ellipse(Surface& s, int cx, int cy, int rx, int ry, std::uint8_t fill, const Pen& pen) {
   Plotter p(s);
   if (!radii_drawable(rx, ry)) return 0;
-  fill_inside(p, cx, cy, rx, ry, fill, [](long long, long long) { return true; });
+  fill_inside(p, cx, cy, rx, ry, fill, KeepAll{});
   draw_curve(p, cx, cy, rx, ry, ArcRange{}, pen, nullptr);
   return p.finish();
 }
