@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Fault { ctrl_c, signal, runtime_error };
+enum class Fault { ctrl_c, ctrl_c_twice, signal, runtime_error };
 
 struct FaultCase {
   const char* name;
@@ -44,6 +44,10 @@ const std::vector<FaultCase> kFaultCases = {
     // saucer animates until a key: the fault comes in the middle of drawing.
     {"Ctrl+C in the middle of an animation", "saucer", "", 700, Fault::ctrl_c, 0, 130, true},
     {"SIGTERM in the middle of an animation", "saucer", "", 700, Fault::signal, SIGTERM, 143, true},
+    // A person who presses Ctrl+C twice in quick succession: the second
+    // comes while the run completes its files.
+    {"Ctrl+C twice in the middle of an animation", "saucer", "", 700, Fault::ctrl_c_twice, 0, 130,
+     true},
     // hopper reads a speed and a jump count before any graphics.
     {"Ctrl+C while a number is typed", "hopper", "12", 500, Fault::ctrl_c, 0, 130, false},
     {"SIGTERM while a number is typed", "hopper", "12", 500, Fault::signal, SIGTERM, 143, false},
@@ -81,6 +85,11 @@ TEST_P(TerminalFault, LeavesTheTerminalSaneAndTheFilesWholeOrAbsent) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(c.wait_ms));
   if (c.fault == Fault::ctrl_c) run.type("\x03");
+  if (c.fault == Fault::ctrl_c_twice) {
+    run.type("\x03");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    run.type("\x03");
+  }
   if (c.fault == Fault::signal) run.signal(c.sig);
   bool timed_out = false;
   const int code = run.wait_exit(30, &timed_out);
