@@ -5,7 +5,8 @@
 //
 // VGA16_WEB_DIR: the pages (default build/web/web); VGA16_CHROMIUM: the
 // browser (default /usr/bin/chromium); VGA16_NATIVE_BIN: the native build's
-// programs (default build/default/bin), whose runs give the expected screens.
+// programs (default build/default/bin), whose runs give the expected screens;
+// VGA16_HEADFUL=1: a browser window instead of headless (under a display).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -37,7 +38,11 @@ let browser, server;
 
 before(async () => {
   server = await serveFolder(webDir);
-  browser = await chromium.launch({ executablePath: chromiumPath, args: ['--no-sandbox'] });
+  browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: ['--no-sandbox'],
+    headless: process.env.VGA16_HEADFUL !== '1',
+  });
 });
 
 after(async () => {

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The web build played in a real browser: installs emscripten and node-acorn
+# (as root), builds the web preset, installs playwright-core from the npm
+# registry (package-lock.json) and runs browser.test.mjs in Chromium.
+# Where emscripten, Chromium, Node or the npm registry cannot be had, it says
+# so and skips (exit 0); a failing build or test fails (exit 1).
+set -euo pipefail
+VGA16_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$VGA16_ROOT/tools/setup.sh"
+tests_dir="$VGA16_ROOT/web/tests"
+
+skip() {
+  vga16_say "web tests skipped: $*"
+  exit 0
+}
+
+web_packages=(emscripten node-acorn)
+missing=()
+for p in "${web_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  [ "$(id -u)" -eq 0 ] || skip "missing ${missing[*]} (sudo apt-get install -y ${missing[*]})"
+  vga16_say "installing ${missing[*]} for the web build"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get install -y -q --no-install-recommends "${missing[@]}" >&2 ||
+    { apt-get update -q >&2 && apt-get install -y -q --no-install-recommends "${missing[@]}" >&2; } ||
+    skip "${missing[*]} cannot be installed"
+fi
+chromium_path="${VGA16_CHROMIUM:-$(command -v chromium || true)}"
+[ -n "$chromium_path" ] && [ -x "$chromium_path" ] || skip "no Chromium (apt-get install chromium)"
+command -v node > /dev/null && command -v npm > /dev/null || skip "no node and npm"
+node -e 'process.exit(Number(process.versions.node.split(".")[0]) >= 18 ? 0 : 1)' ||
+  skip "node $(node --version) is older than 18"
+
+vga16_build web
+if [ ! -d "$tests_dir/node_modules/playwright-core" ] ||
+  [ "$tests_dir/package-lock.json" -nt "$tests_dir/node_modules/.package-lock.json" ]; then
+  (cd "$tests_dir" && npm ci --no-audit --no-fund >&2) ||
+    skip "playwright-core cannot be installed from the npm registry"
+fi
+
+vga16_say "running the browser tests (web)"
+cd "$tests_dir"
+VGA16_CHROMIUM="$chromium_path" VGA16_WEB_DIR="$VGA16_ROOT/build/web/web" \
+  VGA16_NATIVE_BIN="$VGA16_ROOT/build/default/bin" node --test browser.test.mjs </dev/null
