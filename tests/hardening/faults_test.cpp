@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Fault { ctrl_c, ctrl_c_twice, signal, runtime_error };
+enum class Fault { ctrl_c, ctrl_c_twice, signal, hang_up, runtime_error };
 
 struct FaultCase {
   const char* name;
@@ -44,6 +44,11 @@ const std::vector<FaultCase> kFaultCases = {
     // saucer animates until a key: the fault comes in the middle of drawing.
     {"Ctrl+C in the middle of an animation", "saucer", "", 700, Fault::ctrl_c, 0, 130, true},
     {"SIGTERM in the middle of an animation", "saucer", "", 700, Fault::signal, SIGTERM, 143, true},
+    // The terminal's window is closed.
+    {"the terminal hangs up while waiting for a key", "pebble", "", 1500, Fault::hang_up, 0, 129,
+     true},
+    {"the terminal hangs up in the middle of an animation", "saucer", "", 700, Fault::hang_up, 0,
+     129, true},
     // A person who presses Ctrl+C twice in quick succession: the second
     // comes while the run completes its files.
     {"Ctrl+C twice in the middle of an animation", "saucer", "", 700, Fault::ctrl_c_twice, 0, 130,
@@ -91,11 +96,14 @@ TEST_P(TerminalFault, LeavesTheTerminalSaneAndTheFilesWholeOrAbsent) {
     run.type("\x03");
   }
   if (c.fault == Fault::signal) run.signal(c.sig);
+  if (c.fault == Fault::hang_up) run.hang_up();
   bool timed_out = false;
   const int code = run.wait_exit(30, &timed_out);
   ASSERT_FALSE(timed_out) << run.output();
   EXPECT_EQ(code, c.exit_code) << run.output();
-  EXPECT_TRUE(run.mode_restored());
+  if (c.fault != Fault::hang_up) {
+    EXPECT_TRUE(run.mode_restored());  // a terminal that hung up has no mode left to restore
+  }
 
   std::string why;
   if (c.files_expected) {

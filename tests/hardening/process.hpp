@@ -222,11 +222,12 @@ class TerminalRun {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
-    stop_ = true;
-    reader_.join();
-    close(master_);
+    stop_reading();
     close(slave_);
   }
+
+  // The terminal goes away (its window is closed): the master end closes.
+  void hang_up() { stop_reading(); }
 
   // Types bytes as the keyboard would; ^C (3) reaches the program as SIGINT
   // while the terminal generates signals.
@@ -262,6 +263,13 @@ class TerminalRun {
   }
 
  private:
+  void stop_reading() {
+    stop_ = true;
+    if (reader_.joinable()) reader_.join();
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+
   int master_ = -1, slave_ = -1;
   pid_t pid_ = -1;
   termios before_{};
