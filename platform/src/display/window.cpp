@@ -11,6 +11,14 @@
 #include "display/window_geometry.hpp"
 #include "display/window_keys.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+// In a sanitizer build: the session bus library keeps a buffer to the end of
+// the process whatever SDL does to shut it down; that is not ours to report.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace vga16 {
 
 struct Window::Sdl {
@@ -24,7 +32,7 @@ struct Window::Sdl {
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();  // all of it, down to the session bus SDL connected to
   }
 };
 
@@ -50,6 +58,7 @@ bool start_video(bool insist, std::string* why) {
   if (has_value("SDL_VIDEODRIVER")) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     *why = SDL_GetError();
+    SDL_Quit();
     return false;
   }
   std::vector<const char*> drivers;
@@ -65,6 +74,7 @@ bool start_video(bool insist, std::string* why) {
     }
     *why += (why->empty() ? "" : "; ") + std::string(driver) + ": " + SDL_GetError();
   }
+  SDL_Quit();
   return false;
 }
 
