@@ -119,17 +119,19 @@ void mirror(long long u, long long v, long long a, long long b, bool want_angle,
 // the same pixels as plot_curve_pixel puts, stored without clipping. The box
 // is symmetric about the centre (the axis pixels (0, b) and (a, 0) are drawn
 // and mirrored), so the quarter's reach gives it.
-void draw_visible_outline(Plotter& p, long long cx, long long cy, long long a, long long b,
-                          const Pen& pen) {
+// Returns the smallest u of the pixels on the axis v = 0.
+long long draw_visible_outline(Plotter& p, long long cx, long long cy, long long a, long long b,
+                               const Pen& pen) {
   std::uint8_t* const pixels = p.surface().pixels.data();
   const std::uint8_t c = pen.color;
   const bool thick = pen.thickness == 3;
-  long long reach_u = 0, reach_v = 0;
+  long long reach_u = 0, reach_v = 0, axis_u = a;
   long n = 0;
   detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
     const long long across = thick && steep ? 1 : 0, along = thick && !steep ? 1 : 0;
     reach_u = std::max(reach_u, u + across);
     reach_v = std::max(reach_v, v + along);
+    if (v == 0) axis_u = std::min(axis_u, u);
     mirror(u, v, a, b, false, [&](long long du, long long dv, double) {
       std::uint8_t* at = pixels + (cy + dv) * kScreenWidth + (cx + du);
       if (along) {
@@ -150,6 +152,7 @@ void draw_visible_outline(Plotter& p, long long cx, long long cy, long long a, l
   });
   p.wrote(static_cast<int>(cx - reach_u), static_cast<int>(cy - reach_v),
           static_cast<int>(cx + reach_u), static_cast<int>(cy + reach_v), n);
+  return axis_u;
 }
 
 // Draws the curve (or the arc of it) and reports its end pixels.
@@ -161,19 +164,25 @@ void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b
     return;
   }
   const bool off_screen = curve_off_screen(cx, cy, a, b);
-  if (range.whole && ends == nullptr) {
-    if (off_screen) return;
+  if (range.whole && (ends == nullptr || (a > 0 && b > 0 && !off_screen))) {
+    // A whole outline starts and ends at its first pixel of angle 0: the
+    // first on the axis v = 0 in the walk's order (the walk ends on that
+    // axis; no pixel off it comes within the angle slack of 0).
+    long long axis_u = a;
     const long long margin = pen.thickness == 3 ? 1 : 0;
+    if (off_screen) return;  // only without ends, as tested above
     if (a > 0 && b > 0 && cx - a - margin >= 0 && cx + a + margin < kScreenWidth &&
         cy - b - margin >= 0 && cy + b + margin < kScreenHeight) {
-      draw_visible_outline(p, cx, cy, a, b, pen);
-      return;
-    }
-    detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
-      mirror(u, v, a, b, false, [&](long long du, long long dv, double) {
-        plot_curve_pixel(p, cx + du, cy + dv, steep, pen);
+      axis_u = draw_visible_outline(p, cx, cy, a, b, pen);
+    } else {
+      detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
+        if (v == 0) axis_u = std::min(axis_u, u);
+        mirror(u, v, a, b, false, [&](long long du, long long dv, double) {
+          plot_curve_pixel(p, cx + du, cy + dv, steep, pen);
+        });
       });
-    });
+    }
+    if (ends) *ends = {saturate(cx + axis_u), saturate(cy), saturate(cx + axis_u), saturate(cy)};
     return;
   }
   if (off_screen) {
