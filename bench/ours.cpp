@@ -53,12 +53,17 @@ const fonts::StrokeFont& trip_font() {
   return *font;
 }
 
-void register_curves(const char* operation, const std::vector<CurveCase>& curves) {
+// Circle draws without asking for the arc's ends; Arc and Ellipse ask for
+// them (GetArcCoords reports them), as the device does.
+void register_curves(const char* operation, const std::vector<CurveCase>& curves, bool with_ends) {
   for (const CurveCase& c : curves)
-    add_benchmark(operation, c.name, kOurs, [c](benchmark::State& st) {
+    add_benchmark(operation, c.name, kOurs, [c, with_ends](benchmark::State& st) {
       const raster::Pen pen{kInk, raster::kSolidPattern, c.thickness};
+      raster::ArcEnds ends{};
       time_ours(st, nullptr, [&](Surface& s, long) {
-        return raster::ellipse_arc(s, c.cx, c.cy, c.start_deg, c.end_deg, c.rx, c.ry, pen);
+        return raster::ellipse_arc(s, c.cx, c.cy, c.start_deg, c.end_deg, c.rx, c.ry, pen,
+                                   with_ends ? &ends : nullptr) +
+               ends.x_end;
       });
     });
 }
@@ -82,9 +87,9 @@ void register_ours() {
         return raster::rectangle(s, c.x1, c.y1, c.x2, c.y2, raster::Pen{kInk});
       });
     });
-  register_curves("Circle", all.circles);
-  register_curves("Arc", all.arcs);
-  register_curves("Ellipse", all.ellipses);
+  register_curves("Circle", all.circles, false);
+  register_curves("Arc", all.arcs, true);
+  register_curves("Ellipse", all.ellipses, true);
   for (const CurveCase& c : all.filled_ellipses)
     add_benchmark("FillEllipse", c.name, kOurs, [c](benchmark::State& st) {
       time_ours(st, nullptr, [&](Surface& s, long) {
