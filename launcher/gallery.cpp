@@ -62,7 +62,12 @@ std::string card(const ProgramEntry& p, const std::filesystem::path& dir, bool o
     html << "<img src=\"" << output_name(p) << "\" width=\"640\" height=\"480\" alt=\"" << p.name
          << "\">\n";
   html << "<h2>" << p.name << "</h2>\n<p>" << html_escaped(p.description) << "</p>\n"
-       << "<code>vga16 run " << p.name << "</code>\n</section>\n";
+       << "<code>vga16 run " << p.name << "</code>\n";
+  // The web build's page of the program, where it was installed into the gallery's web/.
+  const std::string web_page = "web/" + std::string(p.name) + ".html";
+  if (std::filesystem::exists(dir / web_page))
+    html << "<a class=\"play\" href=\"" << web_page << "\">play</a>\n";
+  html << "</section>\n";
   return html.str();
 }
 
@@ -80,6 +85,8 @@ pre.screen { background: #000; color: #aaa; width: 640px; height: 480px; margin:
              font-size: 12px; line-height: 19px; overflow: hidden; }
 code { color: #8f8; }
 .failed { color: #f66; }
+a.play { margin-left: 1em; padding: 0.2em 1em; background: #264; color: #fff;
+         border-radius: 4px; text-decoration: none; }
 </style>
 </head>
 <body>
