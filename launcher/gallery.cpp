@@ -75,6 +75,7 @@ constexpr const char* kPageHead = R"(<!DOCTYPE html>
 <html lang="en">
 <head>
 <meta charset="utf-8">
+<link rel="icon" href="data:,">
 <title>vga16 gallery</title>
 <style>
 body { background: #111; color: #ddd; font-family: sans-serif; margin: 2em; }

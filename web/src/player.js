@@ -142,6 +142,13 @@
     again.focus();
   }
 
+  // Browsers load no WebAssembly into a page opened from a file.
+  function fileHint() {
+    return location.protocol !== 'file:' ? ''
+        : ' (a page opened from a file cannot load its program: serve the folder, ' +
+          'e.g. python3 -m http.server, and open it at http://localhost:8000/)';
+  }
+
   function settings() {
     // VGA16_ settings may be given in the page's address: ?VGA16_TIME=10:00:00
     const lines = [];
@@ -172,12 +179,12 @@
       stdin: function () { return null; },  // keys come from the page alone
       onAbort: function (what) {
         console.error(program + ' stopped: ' + what);
-        if (!run.ended) ended(null, String(what));
+        if (!run.ended) ended(null, String(what) + fileHint());
       },
     }).then(function () {
       if (!run.ended) status.textContent = 'running: click the screen to give it keys';
     }, function (error) {
-      status.textContent = 'could not start: ' + error;
+      status.textContent = 'could not start: ' + error + fileHint();
       console.error(error);
     });
     screen.focus();

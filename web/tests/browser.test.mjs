@@ -1,12 +1,13 @@
 // The web build's programs played in a real browser (Chromium, headless):
-// every page starts and shows its first picture with no error; truck's
+// every page starts and shows its first picture with no error; the
+// gallery's play links open them; truck's
 // colours on the canvas; hoops played with keys until the ball rests below
 // the net; gridmin's console panel; keys typed into randmin; focus.
 //
-// VGA16_WEB_DIR: the pages (default build/web/web); VGA16_CHROMIUM: the
-// browser (default /usr/bin/chromium); VGA16_NATIVE_BIN: the native build's
+// WEB_TEST_PAGES: the pages (default build/web/web); WEB_TEST_CHROMIUM: the
+// browser (default /usr/bin/chromium); WEB_TEST_NATIVE_BIN: the native build's
 // programs (default build/default/bin), whose runs give the expected screens;
-// VGA16_HEADFUL=1: a browser window instead of headless (under a display).
+// WEB_TEST_HEADFUL=1: a browser window instead of headless (under a display).
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -21,9 +22,9 @@ import { serveFolder } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
-const webDir = process.env.VGA16_WEB_DIR || path.join(root, 'build/web/web');
-const chromiumPath = process.env.VGA16_CHROMIUM || '/usr/bin/chromium';
-const nativeBin = process.env.VGA16_NATIVE_BIN || path.join(root, 'build/default/bin');
+const webDir = process.env.WEB_TEST_PAGES || path.join(root, 'build/web/web');
+const chromiumPath = process.env.WEB_TEST_CHROMIUM || '/usr/bin/chromium';
+const nativeBin = process.env.WEB_TEST_NATIVE_BIN || path.join(root, 'build/default/bin');
 
 const PROGRAMS = fs
   .readdirSync(webDir)
@@ -41,7 +42,7 @@ before(async () => {
   browser = await chromium.launch({
     executablePath: chromiumPath,
     args: ['--no-sandbox'],
-    headless: process.env.VGA16_HEADFUL !== '1',
+    headless: process.env.WEB_TEST_HEADFUL !== '1',
   });
 });
 
@@ -126,6 +127,44 @@ describe('every program', () => {
       await page.close();
     });
   }
+});
+
+describe('gallery', () => {
+  test('each card\'s play link opens the program\'s page, which links back', async (t) => {
+    const launcher = path.join(nativeBin, 'vga16');
+    if (!fs.existsSync(launcher)) {
+      t.skip(`no native launcher in ${nativeBin}`);
+      return;
+    }
+    // A gallery folder with the pages in its web/, as the README's commands make it.
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-gallery-'));
+    fs.mkdirSync(path.join(dir, 'web'));
+    for (const f of fs.readdirSync(webDir))
+      if (/\.(html|js|wasm)$/.test(f)) fs.copyFileSync(path.join(webDir, f), path.join(dir, 'web', f));
+    const env = Object.fromEntries(
+      Object.entries(process.env).filter(([name]) => !name.startsWith('VGA16_')));
+    execFileSync(launcher, ['gallery', dir], { env, stdio: ['ignore', 'ignore', 'ignore'] });
+    const gallery = await serveFolder(dir);
+    try {
+      const page = await browser.newPage();
+      const errors = [];
+      page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+      page.on('pageerror', (e) => errors.push(e.message));
+      await page.goto(`${gallery.url}/index.html`);
+      const links = await page.$$eval('a.play', (as) => as.map((a) => a.getAttribute('href')));
+      assert.deepEqual(links.sort(), PROGRAMS.map((p) => `web/${p}.html`).sort());
+      await page.click('#hoops a.play');
+      await page.waitForURL(/\/web\/hoops\.html$/);
+      await page.waitForFunction(() => window.vga16Player?.firstPictureMs !== null);
+      await page.click('#gallery-link');
+      await page.waitForURL(/\/index\.html$/);
+      assert.deepEqual(errors, []);
+      await page.close();
+    } finally {
+      await gallery.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
 });
 
 describe('truck', () => {

@@ -27,7 +27,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
     { apt-get update -q >&2 && apt-get install -y -q --no-install-recommends "${missing[@]}" >&2; } ||
     skip "${missing[*]} cannot be installed"
 fi
-chromium_path="${VGA16_CHROMIUM:-$(command -v chromium || true)}"
+chromium_path="${WEB_TEST_CHROMIUM:-$(command -v chromium || true)}"
 [ -n "$chromium_path" ] && [ -x "$chromium_path" ] || skip "no Chromium (apt-get install chromium)"
 command -v node > /dev/null && command -v npm > /dev/null || skip "no node and npm"
 node -e 'process.exit(Number(process.versions.node.split(".")[0]) >= 18 ? 0 : 1)' ||
@@ -42,5 +42,5 @@ fi
 
 vga16_say "running the browser tests (web)"
 cd "$tests_dir"
-VGA16_CHROMIUM="$chromium_path" VGA16_WEB_DIR="$VGA16_ROOT/build/web/web" \
-  VGA16_NATIVE_BIN="$VGA16_ROOT/build/default/bin" node --test browser.test.mjs </dev/null
+WEB_TEST_CHROMIUM="$chromium_path" WEB_TEST_PAGES="$VGA16_ROOT/build/web/web" \
+  WEB_TEST_NATIVE_BIN="$VGA16_ROOT/build/default/bin" node --test browser.test.mjs </dev/null
