@@ -1,7 +1,8 @@
 // vga16_bench: every graphics operation of our drawing core beside OpenCV
 // (when built with it) and beside memset/memcpy for the block operations,
 // then the table of ratios and targets. Google Benchmark's flags apply; by
-// default each benchmark runs 5 times for 0.05 s and the medians count.
+// default each benchmark runs 9 times for 0.03 s, interleaved with the
+// others at random, and the medians count.
 #include <benchmark/benchmark.h>
 
 #include <iostream>
@@ -13,7 +14,10 @@
 
 int main(int argc, char** argv) {
   // Defaults first, so that the same flags given on the command line win.
-  std::vector<std::string> defaults = {"--benchmark_repetitions=5", "--benchmark_min_time=0.05",
+  // Repetitions are interleaved at random, so that a change in the
+  // machine's load during the run falls on both sides of a comparison alike.
+  std::vector<std::string> defaults = {"--benchmark_repetitions=9", "--benchmark_min_time=0.03",
+                                       "--benchmark_enable_random_interleaving=true",
                                        "--benchmark_report_aggregates_only=true"};
   std::vector<char*> args{argv[0]};
   for (std::string& d : defaults) args.push_back(d.data());

@@ -54,7 +54,8 @@ std::string format_ratio(double r) {
 
 }  // namespace
 
-void RatioTable::add(const std::string& name, double cpu_ns, double footprint, bool is_median) {
+void RatioTable::add(const std::string& name, long order, double cpu_ns, double footprint,
+                     bool is_median) {
   const std::size_t a = name.find('/'), b = name.rfind('/');
   if (a == std::string::npos || a == b) return;
   const std::string operation = name.substr(0, a), case_name = name.substr(a + 1, b - a - 1);
@@ -62,7 +63,8 @@ void RatioTable::add(const std::string& name, double cpu_ns, double footprint, b
   auto row = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) {
     return r.operation == operation && r.case_name == case_name;
   });
-  if (row == rows_.end()) row = rows_.insert(rows_.end(), Row{operation, case_name, {}});
+  if (row == rows_.end()) row = rows_.insert(rows_.end(), Row{operation, case_name, order, {}});
+  row->order = std::min(row->order, order);
   Measurements& m = row->sides[side];
   if (is_median)
     m.median_ns = cpu_ns;
@@ -72,6 +74,10 @@ void RatioTable::add(const std::string& name, double cpu_ns, double footprint, b
 }
 
 bool RatioTable::print(std::ostream& out) const {
+  std::vector<const Row*> rows;
+  for (const Row& r : rows_) rows.push_back(&r);
+  std::sort(rows.begin(), rows.end(),
+            [](const Row* a, const Row* b) { return a->order < b->order; });
   char line[512];
   std::snprintf(line, sizeof line, "%-42s %10s %10s %9s %10s %9s  %-22s %s\n",
                 "operation/case (median cpu time per call)", "ours", "opencv", "speed", "mem bound",
@@ -82,7 +88,8 @@ bool RatioTable::print(std::ostream& out) const {
     std::string case_name;
   };
   std::map<std::string, Worst> worst;  // per target operation
-  for (const Row& r : rows_) {
+  for (const Row* row : rows) {
+    const Row& r = *row;
     auto time_of = [&](const char* side) -> std::optional<double> {
       auto it = r.sides.find(side);
       if (it == r.sides.end()) return std::nullopt;
@@ -159,8 +166,8 @@ void TableReporter::ReportRuns(const std::vector<Run>& runs) {
     const double ns =
         run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
     auto px = run.counters.find("px");
-    table_.add(run.run_name.function_name, ns, px == run.counters.end() ? 0 : px->second.value,
-               is_median);
+    table_.add(run.run_name.function_name, static_cast<long>(run.family_index), ns,
+               px == run.counters.end() ? 0 : px->second.value, is_median);
   }
 }
 

@@ -17,7 +17,8 @@ class RatioTable {
  public:
   // Records one repetition of benchmark "<operation>/<case>/<side>", or the
   // median of its repetitions, which then stands for them all.
-  void add(const std::string& name, double cpu_ns, double footprint, bool is_median);
+  // order: the benchmark's place among those registered; the table follows it.
+  void add(const std::string& name, long order, double cpu_ns, double footprint, bool is_median);
   // The table and the targets; false when some target is missed.
   bool print(std::ostream& out) const;
 
@@ -29,9 +30,10 @@ class RatioTable {
   };
   struct Row {
     std::string operation, case_name;
+    long order;
     std::map<std::string, Measurements> sides;
   };
-  std::vector<Row> rows_;  // in the order the benchmarks ran
+  std::vector<Row> rows_;
 };
 
 // Passes every run on to the console reporter and records it in the table.
