@@ -170,13 +170,17 @@ class XServer : public ::testing::Test {
 
   // Waits until the window shows the final picture at scale 2; what it
   // showed last when it never did.
-  static std::string wait_for_final_picture(::Window w, double timeout_s) {
+  static std::string wait_for_final_picture(::Window& w, double timeout_s) {
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(static_cast<int>(timeout_s * 1000));
     std::string wrong;
     do {
       Capture c = capture(w);
-      if (c.width != 1280 || c.height != 960) {
+      if (c.width == 0) {
+        // Gone: look for the window of that title again.
+        if (auto again = find_window("stripes", 0.2)) w = *again;
+        wrong = "the window went";
+      } else if (c.width != 1280 || c.height != 960) {
         wrong = "window of " + std::to_string(c.width) + " x " + std::to_string(c.height);
       } else {
         // The middle of each screen pixel's 2 x 2 block.

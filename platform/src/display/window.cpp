@@ -17,6 +17,9 @@
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n";
 }
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
 #endif
 
 namespace vga16 {
@@ -91,7 +94,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int scale, bool i
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   sdl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+                                 kScreenWidth * scale, kScreenHeight * scale,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (sdl->window) {
     SDL_SetWindowMinimumSize(sdl->window, kScreenWidth / 4, kScreenHeight / 4);
     sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
@@ -104,6 +108,8 @@ std::unique_ptr<Window> Window::open(const std::string& title, int scale, bool i
     *why = SDL_GetError();
     return nullptr;
   }
+  // Shown only now: a renderer may have made SDL create the window anew.
+  SDL_ShowWindow(sdl->window);
   sdl->pixels.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
   SDL_StartTextInput();
   return std::unique_ptr<Window>(new Window(std::move(sdl)));
