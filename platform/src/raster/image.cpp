@@ -108,8 +108,9 @@ long put_image(Surface& s, int x, int y, std::span<const std::uint8_t> image, Pu
       }
       if (w % 2 == 1) dst[w - 1] ^= src[pairs] >> 4;
     }
-    p.wrote(x, static_cast<int>(yy), static_cast<int>(x + w - 1), static_cast<int>(yy), w);
   }
+  if (last_row >= y)
+    p.wrote(x, y, static_cast<int>(x + w - 1), static_cast<int>(last_row), w * (last_row - y + 1));
   return p.finish();
 }
 
