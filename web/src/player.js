@@ -182,7 +182,7 @@
         if (!run.ended) ended(null, String(what) + fileHint());
       },
     }).then(function () {
-      if (!run.ended) status.textContent = 'running: click the screen to give it keys';
+      if (!run.ended) status.textContent = 'running';
     }, function (error) {
       status.textContent = 'could not start: ' + error + fileHint();
       console.error(error);
