@@ -122,8 +122,11 @@ TEST_F(RecorderTest, ABackgroundChangeRepaintsValueZeroPixelsWithTheirOwnPalette
   advance(0, 40);
   paint(*screen_, 200, 200, 200, 200, 0);
   advance(40, 80);
-  auto gif = finish(80);
-  ASSERT_EQ(gif.frames.size(), 3u);
+  screen_->background = 0;  // back to the first picture's
+  screen_->changed.add_all();
+  advance(80, 120);
+  auto gif = finish(120);
+  ASSERT_EQ(gif.frames.size(), 4u);
   EXPECT_FALSE(gif.frames[0].local_palette);
   EXPECT_EQ(gif.frames[0].palette[0], (Colour{0, 0, 0}));
   const auto& changed = gif.frames[1];
@@ -133,6 +136,11 @@ TEST_F(RecorderTest, ABackgroundChangeRepaintsValueZeroPixelsWithTheirOwnPalette
   EXPECT_EQ(changed.palette[0], (Colour{170, 0, 0}));
   EXPECT_TRUE(gif.frames[2].local_palette) << "later frames keep showing the new background";
   EXPECT_EQ(gif.picture_after(3)[200 * kScreenWidth + 200], (Colour{170, 0, 0}));
+  const auto& back = gif.frames[3];
+  EXPECT_FALSE(back.local_palette) << "the first background needs no palette of its own";
+  EXPECT_EQ(std::vector<int>({back.left, back.top, back.width, back.height}),
+            std::vector<int>({50, 60, 151, 141}));
+  EXPECT_EQ(gif.picture_after(4)[200 * kScreenWidth + 200], (Colour{0, 0, 0}));
 }
 
 TEST_F(RecorderTest, AChangeInTheSameHundredthAsTheStartJoinsTheFirstFrame) {

@@ -172,6 +172,12 @@ void Recorder::write_frame(const ChangedRect& rect, std::uint8_t background, int
   std::size_t length = EGifGCBToExtension(&control, extension);
   int width = rect.x2 - rect.x1 + 1, height = rect.y2 - rect.y1 + 1;
   const ColorMapObject* palette = background == first_background_ ? nullptr : palettes_[background];
+  if (!palette && gif_->Image.ColorMap) {
+    // giflib lets go of the previous frame's own palette without freeing it
+    // when the next frame has none.
+    GifFreeMapObject(gif_->Image.ColorMap);
+    gif_->Image.ColorMap = nullptr;
+  }
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
           GIF_ERROR ||
       EGifPutImageDesc(gif_, rect.x1, rect.y1, width, height, false, palette) == GIF_ERROR) {
