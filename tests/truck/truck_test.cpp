@@ -9,40 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
+#include "support/pixel_checks.hpp"
 
 namespace {
 
 using namespace vga16::testing;
-
-struct TruckRun {
-  RunResult result;
-  std::vector<TraceCall> trace;
-  std::filesystem::path dir;
-};
-
-// A headless run; `settings` adds to or overrides the defaults (an empty
-// value leaves the setting out), `input` goes to standard input.
-TruckRun run_truck(const std::string& program, const std::string& keys,
-                   const std::map<std::string, std::string>& settings = {},
-                   const std::string& input = "") {
-  TruckRun run;
-  run.dir = temp_dir(program);
-  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
-                                            {"VGA16_SPEED", "fast"},
-                                            {"VGA16_TRACE", (run.dir / "trace.txt").string()},
-                                            {"VGA16_SNAPSHOT", (run.dir / "end.png").string()}};
-  if (!keys.empty()) env["VGA16_KEYS"] = keys;
-  for (const auto& [name, value] : settings) {
-    if (value.empty())
-      env.erase(name);
-    else
-      env[name] = value;
-  }
-  run.result = run_program(program, env, input);
-  run.trace = read_trace(run.dir / "trace.txt");
-  return run;
-}
 
 // A ring around the sun: its colour and radius.
 struct Ring {
@@ -88,7 +60,7 @@ std::vector<Frame> drive_frames(const std::vector<TraceCall>& trace) {
 }
 
 TEST(Truck, FirstFramesDrawAndEraseTheRingsOfTheUnseededGenerator) {
-  TruckRun run = run_truck("truck", "");
+  ProgramRun run = run_headless("truck", "");
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   auto frames = drive_frames(run.trace);
   ASSERT_GE(frames.size(), 4u);
@@ -108,7 +80,7 @@ TEST(Truck, FirstFramesDrawAndEraseTheRingsOfTheUnseededGenerator) {
 }
 
 TEST(Truck, EveryFrameErasesThePairDrawnJustBeforeOnlyAfterTwoPairs) {
-  TruckRun run = run_truck("truck", "");
+  ProgramRun run = run_headless("truck", "");
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   auto frames = drive_frames(run.trace);
   ASSERT_EQ(frames.size(), 230u);
@@ -155,7 +127,7 @@ bool has_line(const Frame& frame, int colour, const std::vector<std::string>& ar
 TEST(Truck, DriveRunsTwoHundredThirtyFramesToTheFrontWheelAt598) {
   // Enter typed at the start waits in the console input, so the final wait
   // returns and the run ends by the program's own way.
-  TruckRun run = run_truck("truck", "@0 Enter");
+  ProgramRun run = run_headless("truck", "@0 Enter");
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   auto frames = drive_frames(run.trace);
   ASSERT_EQ(frames.size(), 230u);
@@ -180,16 +152,12 @@ TEST(Truck, DriveRunsTwoHundredThirtyFramesToTheFrontWheelAt598) {
 }
 
 TEST(Truck, FinalPictureShowsTheGreenTruckAtTheRightUnderTheSun) {
-  TruckRun run = run_truck("truck", "");
+  ProgramRun run = run_headless("truck", "");
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   Snapshot shot = read_snapshot(run.dir / "end.png");
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 480);
-  struct Pixel {
-    int x, y, colour;
-    const char* what;
-  };
-  const Pixel pixels[] = {
+  const PixelExpectation pixels[] = {
       {10, 10, 1, "sky"},
       {639, 479, 4, "ground"},
       {320, 306, 4, "ground line"},
@@ -204,8 +172,7 @@ TEST(Truck, FinalPictureShowsTheGreenTruckAtTheRightUnderTheSun) {
       {498, 264, 6, "rear tyre ring"},
       {40, 240, 1, "standing truck's box, erased"},
   };
-  for (const Pixel& p : pixels)
-    EXPECT_EQ(shot.at(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
+  expect_pixels(shot, pixels);
 }
 
 // The clock at which the drive ends: its last Delay(70) done.
@@ -233,7 +200,7 @@ TEST(Truck, EnterTypedAnyTimeEndsTheFinalWait) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("keys: ") + c.keys + " input: " + c.input);
-    TruckRun run = run_truck("truck", c.keys, {{"VGA16_UNTIL", "40s"}}, c.input);
+    ProgramRun run = run_headless("truck", c.keys, {{"VGA16_UNTIL", "40s"}}, c.input);
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     ASSERT_EQ(drive_frames(run.trace).size(), 230u);
     double drive_end = drive_end_ms(run.trace);
@@ -263,7 +230,7 @@ TEST(Truck, LampPhasesShowTheStandingTruckInTheLightsColour) {
   };
   for (const Phase& p : phases) {
     SCOPED_TRACE(std::string("at ") + p.at);
-    TruckRun run = run_truck("truck", "", {{"VGA16_UNTIL", p.at}});
+    ProgramRun run = run_headless("truck", "", {{"VGA16_UNTIL", p.at}});
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     Snapshot shot = read_snapshot(run.dir / "end.png");
     EXPECT_EQ(shot.at(40, 230), p.truck) << "cargo box";
@@ -279,8 +246,8 @@ TEST(Truck, LampPhasesShowTheStandingTruckInTheLightsColour) {
 }
 
 TEST(Truck, SecondCopyBehavesIdentically) {
-  TruckRun first = run_truck("truck", "@3s Enter");
-  TruckRun second = run_truck("truck2", "@3s Enter");
+  ProgramRun first = run_headless("truck", "@3s Enter");
+  ProgramRun second = run_headless("truck2", "@3s Enter");
   ASSERT_EQ(first.result.exit_code, 0) << first.result.err;
   ASSERT_EQ(second.result.exit_code, 0) << second.result.err;
   std::string first_trace = read_file(first.dir / "trace.txt");
