@@ -10,33 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
 
 namespace {
 
 using namespace vga16::testing;
-
-struct WheelsRun {
-  RunResult result;
-  std::vector<TraceCall> trace;
-  std::filesystem::path dir;
-};
-
-// A headless run; `settings` adds to the defaults.
-WheelsRun run_wheels(const std::string& keys,
-                     const std::map<std::string, std::string>& settings = {}) {
-  WheelsRun run;
-  run.dir = temp_dir("wheels");
-  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
-                                            {"VGA16_SPEED", "fast"},
-                                            {"VGA16_TRACE", (run.dir / "trace.txt").string()},
-                                            {"VGA16_SNAPSHOT", (run.dir / "end.png").string()}};
-  if (!keys.empty()) env["VGA16_KEYS"] = keys;
-  for (const auto& [name, value] : settings) env[name] = value;
-  run.result = run_program("wheels", env);
-  run.trace = read_trace(run.dir / "trace.txt");
-  return run;
-}
 
 // One frame, from its ClearDevice to its KeyPressed.
 struct Frame {
@@ -81,12 +59,12 @@ std::vector<Frame> frames_of(const std::vector<TraceCall>& trace) {
 }
 
 // A run long enough for 125 frames and more, ended by Enter.
-WheelsRun long_ride() {
-  return run_wheels("@1300ms Enter");
+ProgramRun long_ride() {
+  return run_headless("wheels", "@1300ms Enter");
 }
 
 TEST(Wheels, CourseOfTheMotion) {
-  WheelsRun run = long_ride();
+  ProgramRun run = long_ride();
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   std::vector<Frame> frames = frames_of(run.trace);
   ASSERT_GE(frames.size(), 125u);
@@ -137,7 +115,7 @@ TEST(Wheels, CourseOfTheMotion) {
 }
 
 TEST(Wheels, SpokesTurnOneDegreePerPixelOfTravel) {
-  WheelsRun run = long_ride();
+  ProgramRun run = long_ride();
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   std::vector<Frame> frames = frames_of(run.trace);
   ASSERT_GE(frames.size(), 65u);
@@ -163,16 +141,16 @@ TEST(Wheels, SpokesTurnOneDegreePerPixelOfTravel) {
 
 // The run whose ride ends after frame `frame`: Enter pressed between the
 // polls that end frames frame - 1 and frame of the long ride.
-WheelsRun ride_until_frame(const std::vector<Frame>& reference, std::size_t frame) {
+ProgramRun ride_until_frame(const std::vector<Frame>& reference, std::size_t frame) {
   const double before = frame >= 2 ? reference[frame - 2].end_ms : 0;
   const double at = (before + reference[frame - 1].end_ms) / 2;
   char keys[64];
   std::snprintf(keys, sizeof keys, "@%.3fms Enter", at);
-  return run_wheels(keys);
+  return run_headless("wheels", keys);
 }
 
 TEST(Wheels, DiscsAndTailLightShowTheState) {
-  WheelsRun reference = long_ride();
+  ProgramRun reference = long_ride();
   ASSERT_EQ(reference.result.exit_code, 0) << reference.result.err;
   std::vector<Frame> frames = frames_of(reference.trace);
   ASSERT_GE(frames.size(), 125u);
@@ -188,7 +166,7 @@ TEST(Wheels, DiscsAndTailLightShowTheState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("frame " + std::to_string(c.frame));
-    WheelsRun run = ride_until_frame(frames, c.frame);
+    ProgramRun run = ride_until_frame(frames, c.frame);
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     std::vector<Frame> ridden = frames_of(run.trace);
     ASSERT_EQ(ridden.size(), c.frame);
@@ -223,7 +201,7 @@ TEST(Wheels, KeyStopsTheRideAfterItsFrameAndEnterEndsTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    WheelsRun run = run_wheels(c.keys, {{"VGA16_UNTIL", "3s"}});
+    ProgramRun run = run_headless("wheels", c.keys, {{"VGA16_UNTIL", "3s"}});
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     std::vector<Frame> frames = frames_of(run.trace);
     ASSERT_FALSE(frames.empty());
@@ -268,7 +246,7 @@ TEST(Wheels, GraphicsThatCannotStartEndsWithExitCodeOneSilently) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WheelsRun run = run_wheels("@0 Enter", c.settings);
+    ProgramRun run = run_headless("wheels", "@0 Enter", c.settings);
     EXPECT_EQ(run.result.exit_code, 1);
     EXPECT_EQ(run.result.out, "");
     EXPECT_EQ(run.result.err, "");
