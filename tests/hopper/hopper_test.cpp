@@ -9,33 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
+#include "support/pixel_checks.hpp"
 
 namespace {
 
 using namespace vga16::testing;
 
-struct HopperRun {
-  RunResult result;
-  std::vector<TraceCall> trace;
-  std::filesystem::path dir;
-};
-
 // A headless run: `keys` is the key script (empty: none, so standard input
 // types), `stop` sets VGA16_UNTIL when given.
-HopperRun run_hopper(const std::string& keys, const std::string& input = "",
-                     const std::string& stop = "") {
-  HopperRun run;
-  run.dir = temp_dir("hopper");
-  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
-                                            {"VGA16_SPEED", "fast"},
-                                            {"VGA16_TRACE", (run.dir / "trace.txt").string()},
-                                            {"VGA16_SNAPSHOT", (run.dir / "end.png").string()}};
-  if (!keys.empty()) env["VGA16_KEYS"] = keys;
-  if (!stop.empty()) env["VGA16_UNTIL"] = stop;
-  run.result = run_program("hopper", env, input);
-  run.trace = read_trace(run.dir / "trace.txt");
-  return run;
+ProgramRun run_hopper(const std::string& keys, const std::string& input = "",
+                      const std::string& stop = "") {
+  return run_headless("hopper", keys, {{"VGA16_UNTIL", stop}}, input);
 }
 
 // Types the two values at the start; `after` follows in the script.
@@ -87,7 +72,7 @@ TEST(Hopper, PromptsAndReadsFromEitherSourceOfKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    HopperRun run = run_hopper(c.keys, c.input);
+    ProgramRun run = run_hopper(c.keys, c.input);
     EXPECT_EQ(run.result.exit_code, c.exit_code) << run.result.err;
     ASSERT_GE(run.trace.size(), c.start.size());
     for (std::size_t i = 0; i < c.start.size(); ++i) EXPECT_EQ(call_text(run.trace[i]), c.start[i]);
@@ -122,7 +107,7 @@ Heads heads(const std::vector<TraceCall>& trace) {
 }
 
 TEST(Hopper, EachJumpRisesSixtyOneFramesAndFallsSixty) {
-  HopperRun run = run_hopper(typed("1 2", "x"));
+  ProgramRun run = run_hopper(typed("1 2", "x"));
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   Heads h = heads(run.trace);
 
@@ -223,7 +208,7 @@ TEST(Hopper, DelaysAreSixteenBitProductsOfTheUnit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("unit ") + c.typed_unit);
-    HopperRun run = run_hopper(typed(std::string(c.typed_unit) + " 1", "x"));
+    ProgramRun run = run_hopper(typed(std::string(c.typed_unit) + " 1", "x"));
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     std::vector<unsigned> want;
     for (int j = 0; j <= 60; ++j) want.insert(want.end(), {c.u2, c.u6});
@@ -238,7 +223,7 @@ TEST(Hopper, DelaysAreSixteenBitProductsOfTheUnit) {
 }
 
 TEST(Hopper, SpeedZeroRunsWithoutWaits) {
-  HopperRun run = run_hopper(typed("0 3", "x"));
+  ProgramRun run = run_hopper(typed("0 3", "x"));
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   EXPECT_EQ(heads(run.trace).drawn.size(), 3u * 121u);
   // Without any wait the clock never moves during the three jumps.
@@ -265,7 +250,7 @@ TEST(Hopper, CountOfZeroOrLessIsOnlyMetAfterTheCounterWraps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("count ") + c.count);
-    HopperRun run = run_hopper(typed(std::string("1 ") + c.count, "x"), "", "2200ms");
+    ProgramRun run = run_hopper(typed(std::string("1 ") + c.count, "x"), "", "2200ms");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     std::size_t jumps = 0;
     for (const TraceCall& d : calls_named(run.trace, "Delay")) jumps += d.args.at(0) == "3";
@@ -287,11 +272,11 @@ std::set<int> ground_gaps(const Snapshot& shot) {
 }
 
 TEST(Hopper, ErasedRopeCutsGapsIntoTheGroundBesideTheFigure) {
-  HopperRun one = run_hopper(typed("0 1"));
-  HopperRun three = run_hopper(typed("0 3"));
+  ProgramRun one = run_hopper(typed("0 1"));
+  ProgramRun three = run_hopper(typed("0 3"));
   // Inside the rise, in its frame j = 57, with the rope under the feet.
-  HopperRun rising = run_hopper(typed("1 1"), "", "460ms");
-  for (const HopperRun* r : {&one, &three, &rising}) ASSERT_EQ(r->result.exit_code, 0);
+  ProgramRun rising = run_hopper(typed("1 1"), "", "460ms");
+  for (const ProgramRun* r : {&one, &three, &rising}) ASSERT_EQ(r->result.exit_code, 0);
   Snapshot a = read_snapshot(one.dir / "end.png");
   Snapshot b = read_snapshot(three.dir / "end.png");
   Snapshot mid = read_snapshot(rising.dir / "end.png");
@@ -315,17 +300,13 @@ TEST(Hopper, ErasedRopeCutsGapsIntoTheGroundBesideTheFigure) {
 }
 
 TEST(Hopper, MeadowAndTheFigureAtRest) {
-  HopperRun run = run_hopper(typed("0 1", "x"));
+  ProgramRun run = run_hopper(typed("0 1", "x"));
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   Snapshot shot = read_snapshot(run.dir / "end.png");
   ASSERT_EQ(shot.palette.size(), 16u);
   EXPECT_EQ(shot.palette[0], (std::array<std::uint8_t, 3>{255, 255, 255}))
       << "colour 0 shows white";
-  struct Pixel {
-    int x, y, colour;
-    const char* what;
-  };
-  const Pixel pixels[] = {
+  const PixelExpectation pixels[] = {
       {20, 332, 2, "ground's first pixel"},
       {619, 332, 2, "ground's last pixel"},
       {19, 332, 0, "left of the ground"},
@@ -350,8 +331,7 @@ TEST(Hopper, MeadowAndTheFigureAtRest) {
       {287, 200, 6, "left hand"},
       {300, 110, 6, "top of the rope over the head"},
   };
-  for (const Pixel& p : pixels)
-    EXPECT_EQ(shot.at(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
+  expect_pixels(shot, pixels);
 }
 
 TEST(Hopper, FinalWaitLooksForAKeyWithoutTakingIt) {
@@ -364,7 +344,7 @@ TEST(Hopper, FinalWaitLooksForAKeyWithoutTakingIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    HopperRun run = run_hopper(c.keys);
+    ProgramRun run = run_hopper(c.keys);
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     EXPECT_TRUE(run.result.err.empty()) << run.result.err;
     ASSERT_FALSE(run.trace.empty());
