@@ -7,31 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
+#include "support/pixel_checks.hpp"
 
 namespace {
 
 using namespace vga16::testing;
 
-struct SnowmanRun {
-  RunResult result;
-  std::vector<TraceCall> trace;
-  std::filesystem::path dir;
-};
-
 // A headless run with the key script; `stop` sets VGA16_UNTIL when given.
-SnowmanRun run_snowman(const std::string& keys, const std::string& stop = "") {
-  SnowmanRun run;
-  run.dir = temp_dir("snowman");
-  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
-                                            {"VGA16_SPEED", "fast"},
-                                            {"VGA16_TRACE", (run.dir / "trace.txt").string()},
-                                            {"VGA16_SNAPSHOT", (run.dir / "end.png").string()}};
-  if (!keys.empty()) env["VGA16_KEYS"] = keys;
-  if (!stop.empty()) env["VGA16_UNTIL"] = stop;
-  run.result = run_program("snowman", env);
-  run.trace = read_trace(run.dir / "trace.txt");
-  return run;
+ProgramRun run_snowman(const std::string& keys, const std::string& stop = "") {
+  return run_headless("snowman", keys, {{"VGA16_UNTIL", stop}});
 }
 
 // A trace call without its clock, e.g. "Circle 300 250 40".
@@ -46,7 +31,7 @@ std::string call_text(const TraceCall& c) {
 }
 
 TEST(Snowman, DrawingOfTheCallThreeHundredTwoHundredFiftyForty) {
-  SnowmanRun run = run_snowman("@0 x");
+  ProgramRun run = run_snowman("@0 x");
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
 
   // From the background colour to the tie's fill, with the terms a = 20,
@@ -100,7 +85,7 @@ struct BucketDraw {
 };
 
 TEST(Snowman, BallFliesFortyFiveFramesThenTheBucketSlidesTwentySteps) {
-  SnowmanRun run = run_snowman("@0 x");
+  ProgramRun run = run_snowman("@0 x");
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
 
   // The ball: a white circle of radius 10, filled, a Delay(50), then the same
@@ -196,11 +181,11 @@ bool inside_ball(int x, int y, int cx, int cy) {
 TEST(Snowman, BallStaysInsideItsCircleAndLeavesNoWhite) {
   // Stops inside the first ball frame (0-50 ms), the second (50-100 ms), the
   // last (2200-2250 ms) and the first slide step (2250-2300 ms).
-  SnowmanRun first = run_snowman("", "25ms");
-  SnowmanRun second = run_snowman("", "75ms");
-  SnowmanRun last = run_snowman("", "2225ms");
-  SnowmanRun sliding = run_snowman("", "2275ms");
-  for (const SnowmanRun* r : {&first, &second, &last, &sliding})
+  ProgramRun first = run_snowman("", "25ms");
+  ProgramRun second = run_snowman("", "75ms");
+  ProgramRun last = run_snowman("", "2225ms");
+  ProgramRun sliding = run_snowman("", "2275ms");
+  for (const ProgramRun* r : {&first, &second, &last, &sliding})
     ASSERT_EQ(r->result.exit_code, 0) << r->result.err;
   Snapshot a = read_snapshot(first.dir / "end.png");
   Snapshot b = read_snapshot(second.dir / "end.png");
@@ -245,18 +230,14 @@ TEST(Snowman, BallStaysInsideItsCircleAndLeavesNoWhite) {
 }
 
 TEST(Snowman, FinalPictureHasTheBucketOverTheEyes) {
-  SnowmanRun run = run_snowman("@0 x");
+  ProgramRun run = run_snowman("@0 x");
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   Snapshot shot = read_snapshot(run.dir / "end.png");
   ASSERT_EQ(shot.palette.size(), 16u);
   EXPECT_EQ(shot.palette[0], (std::array<std::uint8_t, 3>{170, 170, 170}))
       << "colour 0 shows light grey";
 
-  struct Pixel {
-    int x, y, colour;
-    const char* what;
-  };
-  const Pixel pixels[] = {
+  const PixelExpectation pixels[] = {
       {300, 170, 0, "above the final bucket, erased"},
       {300, 176, 5, "bucket"},
       {300, 210, 5, "top of the head, under the bucket"},
@@ -282,8 +263,7 @@ TEST(Snowman, FinalPictureHasTheBucketOverTheEyes) {
       {249, 252, 6, "bristle"},
       {10, 470, 0, "background"},
   };
-  for (const Pixel& p : pixels)
-    EXPECT_EQ(shot.at(p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
+  expect_pixels(shot, pixels);
 
   // The mouth's and the tie's fills stay inside their outlines.
   std::vector<std::string> strays;
@@ -308,7 +288,7 @@ TEST(Snowman, KeyTypedDuringTheAnimationEndsTheProgramAfterTheSlide) {
   } cases[] = {{"@1s x", 3250}, {"@2600ms Enter", 3250}, {"@5s Space", 5000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    SnowmanRun run = run_snowman(c.keys);
+    ProgramRun run = run_snowman(c.keys);
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     EXPECT_TRUE(run.result.err.empty()) << run.result.err;
     ASSERT_FALSE(run.trace.empty());
