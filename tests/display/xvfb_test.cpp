@@ -294,6 +294,8 @@ TEST_F(XServer, F12SavesAScreenshotAndCtrlF12ARecordingInTheCurrentDirectory) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_EQ(xdotool(*w, "ctrl+F12"), 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Neither key reached the program: its ReadKey still waits.
+  ASSERT_EQ(run.wait(0), -1) << run.err();
   ASSERT_EQ(xdotool(*w, "x"), 0);
   ASSERT_EQ(run.wait(5), 0) << run.err();
   std::string err = run.err();
@@ -311,8 +313,6 @@ TEST_F(XServer, F12SavesAScreenshotAndCtrlF12ARecordingInTheCurrentDirectory) {
   auto gif = testing::read_gif(recordings[0]);
   auto picture = gif.picture_after(gif.frames.size());
   EXPECT_EQ(mismatches([&](int x, int y) { return picture[y * 640 + x]; }), "");
-  // Neither key reached the program: the x ended it, nothing before.
-  EXPECT_EQ(testing::read_file(dir_ / "stripes.stdout"), "");
 }
 
 }  // namespace
