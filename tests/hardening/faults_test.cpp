@@ -56,6 +56,12 @@ const std::vector<FaultCase> kFaultCases = {
     // hopper reads a speed and a jump count before any graphics.
     {"Ctrl+C while a number is typed", "hopper", "12", 500, Fault::ctrl_c, 0, 130, false},
     {"SIGTERM while a number is typed", "hopper", "12", 500, Fault::signal, SIGTERM, 143, false},
+    // Speed 0 and 0 jumps: 65536 jumps without a single wait, and under
+    // VGA16_SPEED=fast the clock is charged nothing for them.
+    {"Ctrl+C while drawing without waits at fast speed", "hopper", "0\r0\r", 1000, Fault::ctrl_c, 0,
+     130, true},
+    {"SIGTERM while drawing without waits at fast speed", "hopper", "0\r0\r", 1000, Fault::signal,
+     SIGTERM, 143, true},
     {"a run-time error from a typed entry", "hopper", "abc\r", 0, Fault::runtime_error, 0, 106,
      false},
     {"SIGTERM while the figure skips", "hopper", "5\r4\r", 800, Fault::signal, SIGTERM, 143, true},
@@ -98,7 +104,7 @@ TEST_P(TerminalFault, LeavesTheTerminalSaneAndTheFilesWholeOrAbsent) {
   if (c.fault == Fault::signal) run.signal(c.sig);
   if (c.fault == Fault::hang_up) run.hang_up();
   bool timed_out = false;
-  const int code = run.wait_exit(30, &timed_out);
+  const int code = run.wait_exit(15, &timed_out);
   ASSERT_FALSE(timed_out) << run.output();
   EXPECT_EQ(code, c.exit_code) << run.output();
   if (c.fault != Fault::hang_up) {
