@@ -215,6 +215,11 @@
     get firstPictureMs() { return run && firstPictureAt !== null ? firstPictureAt : null; },
     get scale() { return scale; },
     restart: start,
+    // The key code bytes (or code points) a key press with these properties queues.
+    keyValuesOf: (init) => {
+      const values = keyValues(new KeyboardEvent('keydown', init));
+      return values && values.map((v) => (v >= KEY_BYTE ? { byte: v - KEY_BYTE } : { char: v }));
+    },
   };
 
   fitScale();

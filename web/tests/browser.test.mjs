@@ -309,6 +309,47 @@ describe('keys', () => {
     await page.close();
   });
 
+  test('each key press queues the codes the native window gives', async () => {
+    const { page } = await open('truck');
+    const bytes = (...b) => b.map((byte) => ({ byte }));
+    const cases = [
+      [{ key: 'Enter' }, bytes(13)],
+      [{ key: 'Backspace' }, bytes(8)],
+      [{ key: 'Escape' }, bytes(27)],
+      [{ key: 'Tab' }, bytes(9)],
+      [{ key: 'Tab', shiftKey: true }, bytes(0, 15)],
+      [{ key: 'ArrowUp' }, bytes(0, 72)],
+      [{ key: 'ArrowDown' }, bytes(0, 80)],
+      [{ key: 'ArrowLeft' }, bytes(0, 75)],
+      [{ key: 'ArrowRight' }, bytes(0, 77)],
+      [{ key: 'Home' }, bytes(0, 71)],
+      [{ key: 'End' }, bytes(0, 79)],
+      [{ key: 'PageUp' }, bytes(0, 73)],
+      [{ key: 'PageDown' }, bytes(0, 81)],
+      [{ key: 'Insert' }, bytes(0, 82)],
+      [{ key: 'Delete' }, bytes(0, 83)],
+      [{ key: 'F1' }, bytes(0, 59)],
+      [{ key: 'F10' }, bytes(0, 68)],
+      [{ key: 'a', ctrlKey: true }, bytes(1)],
+      [{ key: 'Z', ctrlKey: true, shiftKey: true }, bytes(26)],
+      [{ key: ' ' }, [{ char: 32 }]],
+      [{ key: 'K', shiftKey: true }, [{ char: 75 }]],
+      [{ key: 'ж' }, [{ char: 0x436 }]],
+      [{ key: '@', ctrlKey: true, altKey: true }, [{ char: 64 }]],  // AltGr
+      // The browser's and the window's own keys, and keys that type nothing.
+      [{ key: 'F11' }, null],
+      [{ key: 'F12' }, null],
+      [{ key: 'Shift', shiftKey: true }, null],
+      [{ key: 'x', altKey: true }, null],
+      [{ key: 'c', metaKey: true }, null],
+      [{ key: 'Dead' }, null],
+    ];
+    for (const [init, expected] of cases)
+      assert.deepEqual(await page.evaluate((i) => window.vga16Player.keyValuesOf(i), init),
+                       expected, JSON.stringify(init));
+    await page.close();
+  });
+
   test('keys on the screen go to the program and do not scroll the page', async () => {
     const { page, errors } = await open('truck', { viewport: { width: 700, height: 360 } });
     const scrollable = await page.evaluate(
