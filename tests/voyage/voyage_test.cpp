@@ -12,7 +12,8 @@
 
 #include "cp866.hpp"
 #include "fonts/fonts.hpp"
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
+#include "support/pixel_checks.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -21,30 +22,9 @@ constexpr int kFrames = 61;  // FleetX -400, -385, ..., 500
 constexpr int kFirstFleetX = -400;
 constexpr int kStep = 15;
 
-struct VoyageRun {
-  RunResult result;
-  std::vector<TraceCall> trace;
-  std::filesystem::path dir;
-  Snapshot picture() const { return read_snapshot(dir / "end.png"); }
-};
-
-VoyageRun run_voyage(const std::string& keys, std::map<std::string, std::string> settings = {}) {
-  VoyageRun run;
-  run.dir = temp_dir("voyage");
-  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
-                                            {"VGA16_SPEED", "fast"},
-                                            {"VGA16_KEYS", keys},
-                                            {"VGA16_TRACE", (run.dir / "trace.txt").string()},
-                                            {"VGA16_SNAPSHOT", (run.dir / "end.png").string()}};
-  for (auto& [k, v] : settings) env[k] = v;
-  run.result = run_program("voyage", env);
-  run.trace = read_trace(run.dir / "trace.txt");
-  return run;
-}
-
 // A whole voyage ended by Enter long after the message.
-const VoyageRun& whole_run() {
-  static const VoyageRun run = run_voyage("@20s Enter");
+const ProgramRun& whole_run() {
+  static const ProgramRun run = run_headless("voyage", "@20s Enter");
   return run;
 }
 
@@ -118,7 +98,7 @@ TEST(VoyageStart, FailedStartEndsWithCodeOneWithoutDrawingOrPrinting) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto run = run_voyage("@0 Enter", c.settings);
+    auto run = run_headless("voyage", "@0 Enter", c.settings);
     EXPECT_EQ(run.result.exit_code, 1);
     EXPECT_EQ(run.result.out, "");
     EXPECT_EQ(run.result.err, "");
@@ -188,8 +168,8 @@ TEST(VoyageFrames, ShipsInWhiteDuringTheWaitOnlyWhereTheyLie) {
   for (const Case& c : {Case{1, 0}, Case{14, 1}, Case{40, 2}, Case{56, 1}}) {
     const int fleet_x = kFirstFleetX + kStep * (c.frame - 1);
     SCOPED_TRACE("FleetX " + std::to_string(fleet_x));
-    auto run = run_voyage("@20s Enter",
-                          {{"VGA16_UNTIL", std::to_string(200 * (c.frame - 1) + 100) + "ms"}});
+    auto run = run_headless("voyage", "@20s Enter",
+                            {{"VGA16_UNTIL", std::to_string(200 * (c.frame - 1) + 100) + "ms"}});
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     auto p = run.picture();
     int masts = 0;
@@ -231,21 +211,12 @@ TEST(VoyagePicture, FinalPictureHasCrestsSunAndMessageAndNoShip) {
     for (int x = 0; x < 640; ++x)
       ASSERT_TRUE(allowed.count(p.at(x, y))) << "(" << x << ", " << y << ") is " << int(p.at(x, y));
 
-  struct Pixel {
-    const char* what;
-    int x, y, value;
+  const PixelExpectation pixels[] = {
+      {300, 200, 0, "sky"},      {300, 320, 3, "erased mast"},   {0, 330, 3, "erased mast"},
+      {300, 401, 1, "sea"},      {550, 50, 4, "sun's centre"},   {550, 20, 4, "sun's rim"},
+      {580, 50, 4, "sun's rim"}, {550, 81, 0, "beside the sun"},
   };
-  for (const Pixel& px : {
-           Pixel{"sky", 300, 200, 0},
-           Pixel{"erased mast", 300, 320, 3},
-           Pixel{"erased mast", 0, 330, 3},
-           Pixel{"sea", 300, 401, 1},
-           Pixel{"sun's centre", 550, 50, 4},
-           Pixel{"sun's rim", 550, 20, 4},
-           Pixel{"sun's rim", 580, 50, 4},
-           Pixel{"beside the sun", 550, 81, 0},
-       })
-    EXPECT_EQ(p.at(px.x, px.y), px.value) << px.what << " at (" << px.x << ", " << px.y << ")";
+  expect_pixels(p, pixels);
 
   // The keels ran along the sea's top row and were erased there in cyan;
   // these columns meet no stern, stem or crest end.
@@ -294,7 +265,7 @@ TEST(VoyageEnd, WaitsForEnterAfterTheMessageThenCloses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    auto run = run_voyage(c.keys);
+    auto run = run_headless("voyage", c.keys);
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     const auto& t = run.trace;
     std::size_t message = t.size();
