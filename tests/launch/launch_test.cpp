@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
+#include "support/pixel_checks.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -20,23 +21,10 @@ constexpr int kLaunchPass = 100;                     // where the ship stops for
 constexpr int kLaunchSteps = 401;                    // Lift 0 to 400
 constexpr int kFrames = kPasses - 1 + kLaunchSteps;  // one sea bar each
 
-struct LaunchRun {
-  RunResult result;
-  std::vector<TraceCall> trace;
-  std::filesystem::path dir;
-  Snapshot picture() const { return read_snapshot(dir / "end.png"); }
-};
-
-LaunchRun run_launch(std::map<std::string, std::string> settings = {}) {
-  LaunchRun run;
-  run.dir = temp_dir("launch");
-  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
-                                            {"VGA16_TRACE", (run.dir / "trace.txt").string()},
-                                            {"VGA16_SNAPSHOT", (run.dir / "end.png").string()}};
-  for (auto& [k, v] : settings) env[k] = v;
-  run.result = run_program("launch", env);
-  run.trace = read_trace(run.dir / "trace.txt");
-  return run;
+// A headless run on the program's own clock unless `settings` name a speed.
+ProgramRun run_launch(Settings settings = {}) {
+  settings.try_emplace("VGA16_SPEED", "");
+  return run_headless("launch", "", settings);
 }
 
 // The whole run on the default clock, which is the period one, shared by the
@@ -44,8 +32,8 @@ LaunchRun run_launch(std::map<std::string, std::string> settings = {}) {
 // never reach.
 const std::map<std::string, std::string> kWholeRunSettings = {{"VGA16_KEYS", "@0 x Enter"},
                                                               {"VGA16_UNTIL", "60s"}};
-const LaunchRun& whole_run() {
-  static const LaunchRun run = run_launch(kWholeRunSettings);
+const ProgramRun& whole_run() {
+  static const ProgramRun run = run_launch(kWholeRunSettings);
   return run;
 }
 
@@ -271,13 +259,18 @@ TEST(LaunchPicture, FinalPictureHoldsMoonStarsSeaAndTheFilledStern) {
     }
 
   // The moon: a yellow disc with a white rim.
-  struct Pixel {
-    int x, y, value;
+  const PixelExpectation moon[] = {
+      {150, 100, 14, "moon"},
+      {152, 102, 14, "moon"},
+      {120, 90, 14, "moon"},
+      {150, 60, 15, "moon's rim"},
+      {110, 100, 15, "moon's rim"},
+      {190, 100, 15, "moon's rim"},
+      {150, 140, 15, "moon's rim"},
+      {112, 62, 0, "outside the moon"},
+      {188, 138, 0, "outside the moon"},
   };
-  for (const Pixel& px : {Pixel{150, 100, 14}, Pixel{152, 102, 14}, Pixel{120, 90, 14},
-                          Pixel{150, 60, 15}, Pixel{110, 100, 15}, Pixel{190, 100, 15},
-                          Pixel{150, 140, 15}, Pixel{112, 62, 0}, Pixel{188, 138, 0}})
-    EXPECT_EQ(p.at(px.x, px.y), px.value) << "moon at (" << px.x << ", " << px.y << ")";
+  expect_pixels(p, moon);
 
   // Between the sky and the sea only the stern triangle from x 580 and the
   // first columns of the hull, red, with black seams where the outlines were.
