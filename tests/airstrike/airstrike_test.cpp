@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
+#include "support/pixel_checks.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -30,37 +31,24 @@ int during_plane_frame(int p) {
   return kPlanePhaseStart + 6 * (p - 1) + 3;
 }
 
-struct AirstrikeRun {
-  RunResult result;
-  std::vector<TraceCall> trace;
-  std::optional<Snapshot> snapshot;
-};
-
-AirstrikeRun run_airstrike(std::map<std::string, std::string> extra = {},
-                           const std::string& video = "headless", bool traced = true) {
-  auto dir = temp_dir("airstrike");
-  std::map<std::string, std::string> env = {{"VGA16_VIDEO", video},
-                                            {"VGA16_SPEED", "fast"},
-                                            {"VGA16_TIME", "12:00:00"},
-                                            {"VGA16_SNAPSHOT", (dir / "end.png").string()}};
-  if (traced) env["VGA16_TRACE"] = (dir / "trace.txt").string();
-  for (auto& [k, v] : extra) env[k] = v;
-  AirstrikeRun run;
-  run.result = run_program("airstrike", env);
-  if (traced) run.trace = read_trace(dir / "trace.txt");
-  if (std::filesystem::exists(dir / "end.png")) run.snapshot = read_snapshot(dir / "end.png");
-  std::filesystem::remove_all(dir);
-  return run;
+// A headless run on `video`, at noon, without the call trace unless `traced`;
+// `extra` adds to or overrides the settings. Its files are removed afterwards.
+KeptRun run_airstrike(const Settings& extra = {}, const std::string& video = "headless",
+                      bool traced = true) {
+  Settings settings = {{"VGA16_VIDEO", video}, {"VGA16_TIME", "12:00:00"}};
+  if (!traced) settings["VGA16_TRACE"] = "";
+  for (const auto& [name, value] : extra) settings[name] = value;
+  return keep_and_remove(run_headless("airstrike", "", settings));
 }
 
 // A picture in the middle of the run.
-AirstrikeRun run_until(int ms) {
+KeptRun run_until(int ms) {
   return run_airstrike({{"VGA16_UNTIL", std::to_string(ms)}}, "headless", false);
 }
 
 // The whole run, ended by input running out at the final wait.
-const AirstrikeRun& whole_run() {
-  static const AirstrikeRun run = run_airstrike();
+const KeptRun& whole_run() {
+  static const KeptRun run = run_airstrike();
   return run;
 }
 
@@ -317,11 +305,7 @@ TEST(Airstrike, SunsetPicture) {
   ASSERT_TRUE(whole_run().snapshot);
   const auto& s = *whole_run().snapshot;
   EXPECT_EQ(s.palette.at(0), kWhite);
-  struct Case {
-    int x, y, colour;
-    const char* what;
-  };
-  const Case cases[] = {
+  const PixelExpectation pixels[] = {
       {319, 239, 1, "horizon through the sun's centre"},
       {319, 238, 4, "sun just above the horizon"},
       {300, 200, 4, "sun over the band"},
@@ -344,7 +328,7 @@ TEST(Airstrike, SunsetPicture) {
       {639, 300, 1, "sea fill reaches the right edge"},
       {639, 164, 3, "band outline clipped at the right edge"},
   };
-  for (const Case& c : cases) EXPECT_EQ(s.at(c.x, c.y), c.colour) << c.what;
+  expect_pixels(s, pixels);
 
   // No sun below the horizon; above the band only sky, trail and the sun's cap.
   EXPECT_EQ(first_pixel_where(s, [](int, int y, int v) { return y >= 240 && y <= 460 && v != 1; }),
