@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
+#include "support/pixel_checks.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -25,26 +26,14 @@ constexpr int kRipplesStart = kFallStart + 121 * 20;
 constexpr int kRippleStep = 90 + 80 + 50;
 constexpr int kEnd = kRipplesStart + 8 * kRippleStep;
 
-struct PebbleRun {
-  RunResult result;
-  std::vector<TraceCall> trace;
-  std::optional<Snapshot> snapshot;
-};
-
-PebbleRun run_pebble(std::map<std::string, std::string> extra = {},
-                     const std::string& video = "headless", bool traced = true) {
-  auto dir = temp_dir("pebble");
-  std::map<std::string, std::string> env = {{"VGA16_VIDEO", video},
-                                            {"VGA16_SPEED", "fast"},
-                                            {"VGA16_SNAPSHOT", (dir / "end.png").string()}};
-  if (traced) env["VGA16_TRACE"] = (dir / "trace.txt").string();
-  for (auto& [k, v] : extra) env[k] = v;
-  PebbleRun run;
-  run.result = run_program("pebble", env);
-  if (traced) run.trace = read_trace(dir / "trace.txt");
-  if (std::filesystem::exists(dir / "end.png")) run.snapshot = read_snapshot(dir / "end.png");
-  std::filesystem::remove_all(dir);
-  return run;
+// A headless run on `video` without the call trace unless `traced`;
+// `extra` adds to or overrides the settings. Its files are removed afterwards.
+KeptRun run_pebble(const Settings& extra = {}, const std::string& video = "headless",
+                   bool traced = true) {
+  Settings settings = {{"VGA16_VIDEO", video}};
+  if (!traced) settings["VGA16_TRACE"] = "";
+  for (const auto& [name, value] : extra) settings[name] = value;
+  return keep_and_remove(run_headless("pebble", "", settings));
 }
 
 Snapshot snapshot_at(int ms) {
@@ -54,8 +43,8 @@ Snapshot snapshot_at(int ms) {
   return *run.snapshot;
 }
 
-const PebbleRun& whole_run() {
-  static const PebbleRun run = run_pebble({{"VGA16_KEYS", "@2s x"}});
+const KeptRun& whole_run() {
+  static const KeptRun run = run_pebble({{"VGA16_KEYS", "@2s x"}});
   return run;
 }
 
@@ -254,11 +243,7 @@ TEST(Pebble, FinalPictureKeepsTheRaisedArmAndEndsOnAKey) {
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   ASSERT_TRUE(run.snapshot);
   const auto& s = *run.snapshot;
-  struct Case {
-    int x, y, colour;
-    const char* what;
-  };
-  const Case cases[] = {
+  const PixelExpectation pixels[] = {
       {80, 190, 15, "shoulder"},
       {97, 208, 15, "raised elbow"},
       {88, 199, 15, "raised upper arm"},
@@ -272,7 +257,7 @@ TEST(Pebble, FinalPictureKeepsTheRaisedArmAndEndsOnAKey) {
       {60, 300, 15, "left foot"},
       {100, 300, 15, "right foot"},
   };
-  for (const Case& c : cases) EXPECT_EQ(s.at(c.x, c.y), c.colour) << c.what;
+  expect_pixels(s, pixels);
 
   const auto& t = run.trace;
   ASSERT_GE(t.size(), 2u);
