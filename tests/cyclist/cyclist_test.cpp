@@ -9,29 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
+#include "support/pixel_checks.hpp"
 
 namespace vga16::testing {
 namespace {
 
-struct CyclistRun {
-  RunResult result;
-  std::vector<TraceCall> trace;
-  Snapshot snapshot;
-};
-
-CyclistRun run_cyclist(const std::map<std::string, std::string>& extra = {}) {
-  auto dir = temp_dir("cyclist");
-  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
-                                            {"VGA16_SPEED", "fast"},
-                                            {"VGA16_TRACE", (dir / "trace.txt").string()},
-                                            {"VGA16_SNAPSHOT", (dir / "end.png").string()}};
-  for (const auto& [k, v] : extra) env[k] = v;
-  CyclistRun run;
-  run.result = run_program("cyclist", env);
-  run.trace = read_trace(dir / "trace.txt");
-  if (std::filesystem::exists(dir / "end.png")) run.snapshot = read_snapshot(dir / "end.png");
-  return run;
+// A headless run; `extra` adds to or overrides the settings. Its files are
+// removed afterwards.
+KeptRun run_cyclist(const Settings& extra = {}) {
+  return keep_and_remove(run_headless("cyclist", "", extra));
 }
 
 std::string args_of(const TraceCall& c) {
@@ -174,30 +161,27 @@ TEST(Cyclist, AppleFallsOnItsParabolaAndStaysOnTheGround) {
 TEST(Cyclist, FinalPictureShowsWhatTheRideLeftBehind) {
   auto run = run_cyclist();
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
-  const Snapshot& s = run.snapshot;
+  ASSERT_TRUE(run.snapshot);
+  const Snapshot& s = *run.snapshot;
   ASSERT_EQ(s.width, 640);
   ASSERT_GE(s.palette.size(), 16u);
   EXPECT_EQ(s.palette[0], (std::array<std::uint8_t, 3>{255, 255, 255}));
 
-  struct Pixel {
-    int x, y, value;
-    const char* what;
+  const PixelExpectation pixels[] = {
+      {70, 60, 14, "sun, filled"},
+      {70, 30, 14, "sun's rim"},
+      {30, 60, 0, "sky left of the sun"},
+      {186, 190, 15, "hanging apple, erased when it fell"},
+      {333, 381, 4, "landed apple's lowest row, on the ground"},
+      {589, 320, 8, "last front rim, top"},
+      {589, 380, 8, "last front rim, on the ground's top row"},
+      {429, 380, 8, "last rear rim, on the ground's top row"},
+      {470, 350, 4, "last chain stay"},
+      {499, 192, 1, "last rider's head, top"},
+      {509, 214, 1, "last rider's mouth"},
+      {505, 202, 1, "last rider's eye"},
   };
-  for (const Pixel& p : {
-           Pixel{70, 60, 14, "sun, filled"},
-           Pixel{70, 30, 14, "sun's rim"},
-           Pixel{30, 60, 0, "sky left of the sun"},
-           Pixel{186, 190, 15, "hanging apple, erased when it fell"},
-           Pixel{333, 381, 4, "landed apple's lowest row, on the ground"},
-           Pixel{589, 320, 8, "last front rim, top"},
-           Pixel{589, 380, 8, "last front rim, on the ground's top row"},
-           Pixel{429, 380, 8, "last rear rim, on the ground's top row"},
-           Pixel{470, 350, 4, "last chain stay"},
-           Pixel{499, 192, 1, "last rider's head, top"},
-           Pixel{509, 214, 1, "last rider's mouth"},
-           Pixel{505, 202, 1, "last rider's eye"},
-       })
-    EXPECT_EQ(s.at(p.x, p.y), p.value) << p.what << " (" << p.x << ", " << p.y << ")";
+  expect_pixels(s, pixels);
 
   // The hubs of the last cyclist are filled blue.
   for (int hub : {589, 429}) {
@@ -248,7 +232,8 @@ TEST(Cyclist, FullCircleHubHasNoRadiusLine) {
   ASSERT_FALSE(hubs.empty());
   ASSERT_EQ(args_of(hubs.back()), "-88 350 0 360 4");
   ASSERT_EQ(args_of(hubs[hubs.size() - 2]), "72 350 0 360 4");
-  const Snapshot& s = run.snapshot;
+  ASSERT_TRUE(run.snapshot);
+  const Snapshot& s = *run.snapshot;
   ASSERT_EQ(s.width, 640);
   EXPECT_EQ(s.at(74, 350), 1);
   EXPECT_EQ(s.at(75, 350), 1);
