@@ -9,31 +9,17 @@
 #include <utility>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
 
 namespace vga16::testing {
 namespace {
 
 constexpr int kSpriteW = 43, kSpriteH = 24;
 
-struct SaucerRun {
-  RunResult result;
-  std::vector<TraceCall> trace;
-  Snapshot snapshot;
-};
-
-SaucerRun run_saucer(const std::map<std::string, std::string>& extra) {
-  auto dir = temp_dir("saucer");
-  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
-                                            {"VGA16_SPEED", "fast"},
-                                            {"VGA16_TRACE", (dir / "trace.txt").string()},
-                                            {"VGA16_SNAPSHOT", (dir / "end.png").string()}};
-  for (const auto& [k, v] : extra) env[k] = v;
-  SaucerRun run;
-  run.result = run_program("saucer", env);
-  run.trace = read_trace(dir / "trace.txt");
-  if (std::filesystem::exists(dir / "end.png")) run.snapshot = read_snapshot(dir / "end.png");
-  return run;
+// A headless run; `extra` adds to or overrides the settings. Its files are
+// removed afterwards.
+KeptRun run_saucer(const Settings& extra) {
+  return keep_and_remove(run_headless("saucer", "", extra));
 }
 
 // The console services' generator, started from seed 0 as the program never
@@ -89,7 +75,8 @@ TEST(Saucer, StarsFollowTheUnseededGeneratorInsideTheField) {
 
   // After the flight only the stars are left, none on the last two columns
   // or rows, and every one restored where the saucer passed.
-  const Snapshot& s = run.snapshot;
+  ASSERT_TRUE(run.snapshot);
+  const Snapshot& s = *run.snapshot;
   ASSERT_EQ(s.width, 640);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x) {
@@ -137,7 +124,8 @@ TEST(Saucer, ExclusiveOrPutsShowTheSaucerOverTheStarsAndRestoreThem) {
   for (const Shown& f : {Shown{"25", 319, 239}, Shown{"75", 329, 249}}) {
     auto run = run_saucer({{"VGA16_UNTIL", f.until}});
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
-    const Snapshot& s = run.snapshot;
+    ASSERT_TRUE(run.snapshot);
+    const Snapshot& s = *run.snapshot;
     ASSERT_EQ(s.width, 640);
     std::vector<int> mask(kSpriteW * kSpriteH);
     for (int y = 0; y < 480; ++y)
