@@ -79,8 +79,20 @@ void Clock::advance(double ms) {
   if (int sig = run::pending_signal()) run::end_program(128 + sig);
 }
 
+namespace {
+
+// A call that moves the clock no further still answers a stop signal.
+void end_if_signalled() {
+  if (int sig = run::pending_signal()) run::end_program(128 + sig);
+}
+
+}  // namespace
+
 void Clock::charge_drawing(Work work, long pixels) {
-  if (speed_factor_ <= 0) return;
+  if (speed_factor_ <= 0) {
+    end_if_signalled();
+    return;
+  }
   double per_pixel = work == Work::block     ? Costs::block_pixel
                      : work == Work::outline ? Costs::outline_pixel
                                              : Costs::flood_pixel;
@@ -88,7 +100,10 @@ void Clock::charge_drawing(Work work, long pixels) {
 }
 
 void Clock::charge_console(long characters) {
-  if (speed_factor_ <= 0) return;
+  if (speed_factor_ <= 0) {
+    end_if_signalled();
+    return;
+  }
   advance(Costs::console_char * static_cast<double>(characters) / speed_factor_);
 }
 
