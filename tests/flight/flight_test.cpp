@@ -9,26 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
 
 namespace vga16::testing {
 namespace {
 
-struct FlightRun {
-  RunResult result;
-  std::vector<TraceCall> trace;
-};
-
-FlightRun run_flight(const std::string& keys, const std::string& video = "headless",
-                     const std::string& speed = "fast") {
-  auto dir = temp_dir("flight");
-  FlightRun run;
-  run.result = run_program("flight", {{"VGA16_VIDEO", video},
-                                      {"VGA16_SPEED", speed},
-                                      {"VGA16_KEYS", keys},
-                                      {"VGA16_TRACE", (dir / "trace.txt").string()}});
-  run.trace = read_trace(dir / "trace.txt");
-  return run;
+// A headless run on `video` at `speed`, without a final picture.
+ProgramRun run_flight(const std::string& keys, const std::string& video = "headless",
+                      const std::string& speed = "fast") {
+  return run_headless("flight", keys,
+                      {{"VGA16_VIDEO", video}, {"VGA16_SPEED", speed}, {"VGA16_SNAPSHOT", ""}});
 }
 
 std::string args_of(const TraceCall& c) {
@@ -170,21 +160,16 @@ TEST(Flight, ExplosionLinesComeFromTheUnseededGenerator) {
 // Both clearings leave nothing of sea, helicopter or boat: after the round
 // the screen holds only the last explosion line, over the blue background.
 TEST(Flight, EndPictureHoldsOnlyTheLastExplosionLine) {
-  auto dir = temp_dir("flight");
-  auto r = run_program("flight", {{"VGA16_VIDEO", "headless"},
-                                  {"VGA16_SPEED", "fast"},
-                                  {"VGA16_KEYS", "@0 x"},
-                                  {"VGA16_TRACE", (dir / "trace.txt").string()},
-                                  {"VGA16_SNAPSHOT", (dir / "end.png").string()}});
-  ASSERT_EQ(r.exit_code, 0) << r.err;
-  auto lines = calls_named(read_trace(dir / "trace.txt"), "Line");
+  const ProgramRun run = run_headless("flight", "@0 x");
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
+  auto lines = calls_named(run.trace, "Line");
   ASSERT_FALSE(lines.empty());
   const auto& last = lines.back();
   ASSERT_EQ(last.args.size(), 4u);
   ASSERT_EQ(last.args[0] + " " + last.args[1], "400 480");
   const double ex = std::stod(last.args[2]), ey = std::stod(last.args[3]);
 
-  Snapshot s = read_snapshot(dir / "end.png");
+  Snapshot s = run.picture();
   ASSERT_EQ(s.width, 640);
   ASSERT_GE(s.palette.size(), 16u);
   EXPECT_EQ(s.palette[0], (std::array<std::uint8_t, 3>{0, 0, 170}));
