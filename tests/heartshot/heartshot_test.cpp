@@ -10,33 +10,18 @@
 #include <utility>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
 
 namespace vga16::testing {
 namespace {
 
-struct HeartshotRun {
-  RunResult result;
-  std::vector<TraceCall> trace;
-  std::filesystem::path dir;
-  Snapshot picture() const { return read_snapshot(dir / "end.png"); }
-  std::string trace_text() const { return read_file(dir / "trace.txt"); }
-};
-
-HeartshotRun RunHeartshot(const std::string& time, const std::string& keys,
-                          const std::map<std::string, std::string>& extra = {}) {
-  HeartshotRun run;
-  run.dir = temp_dir("heartshot");
-  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
-                                            {"VGA16_SPEED", "fast"},
-                                            {"VGA16_TIME", time},
-                                            {"VGA16_KEYS", keys},
-                                            {"VGA16_TRACE", (run.dir / "trace.txt").string()},
-                                            {"VGA16_SNAPSHOT", (run.dir / "end.png").string()}};
-  for (const auto& [name, value] : extra) env[name] = value;
-  run.result = run_program("heartshot", env);
-  run.trace = read_trace(run.dir / "trace.txt");
-  return run;
+// A headless run at the time of day `time`; `extra` adds to or overrides the
+// settings.
+ProgramRun RunHeartshot(const std::string& time, const std::string& keys,
+                        const Settings& extra = {}) {
+  Settings settings = {{"VGA16_TIME", time}};
+  for (const auto& [name, value] : extra) settings[name] = value;
+  return run_headless("heartshot", keys, settings);
 }
 
 int Arg(const TraceCall& c, std::size_t i) {
@@ -223,8 +208,8 @@ TEST(HeartshotGreeting, TwoWhiteLinesInTheEightByEightFontUntilAnyKey) {
 }
 
 // The frames of a run in which no key comes after the greeting.
-const HeartshotRun& SweepRun() {
-  static const HeartshotRun run = RunHeartshot(kSweepTime, "@0 Space", {{"VGA16_UNTIL", "4000"}});
+const ProgramRun& SweepRun() {
+  static const ProgramRun run = RunHeartshot(kSweepTime, "@0 Space", {{"VGA16_UNTIL", "4000"}});
   return run;
 }
 
@@ -304,7 +289,7 @@ TEST(HeartshotRun, AFixedTimeOfDayGivesTheSameRun) {
   EXPECT_EQ(first.trace_text(), second.trace_text());
   EXPECT_EQ(first.picture().values, second.picture().values);
 
-  auto dice_of = [](const HeartshotRun& r) {
+  auto dice_of = [](const ProgramRun& r) {
     std::vector<int> dice;
     for (const Frame& f : FramesOf(r.trace)) dice.push_back(f.dice);
     return dice;
