@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
 
 namespace {
 
@@ -23,20 +23,17 @@ struct RandminRun {
 // A headless run at a fixed time of day, where all steps fall within one
 // clock tick (nothing is charged under "fast").
 RandminRun run_randmin(const std::string& input, const std::string& keys = "") {
-  RandminRun run;
-  auto dir = temp_dir("randmin");
-  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
-                                            {"VGA16_SPEED", "fast"},
-                                            {"VGA16_TIME", "12:00:00"},
-                                            {"VGA16_TRACE", (dir / "trace.txt").string()},
-                                            {"VGA16_CONSOLE", (dir / "console.txt").string()}};
-  if (!keys.empty()) env["VGA16_KEYS"] = keys;
-  run.result = run_program("randmin", env, input);
-  run.trace = read_trace(dir / "trace.txt");
+  const auto dir = temp_dir("randmin");
+  ProgramRun run = run_headless("randmin", keys,
+                                {{"VGA16_TIME", "12:00:00"},
+                                 {"VGA16_CONSOLE", (dir / "console.txt").string()},
+                                 {"VGA16_SNAPSHOT", ""}},
+                                input, dir);
+  RandminRun kept{run.result, run.trace, {}};
   std::istringstream screen(read_file(dir / "console.txt"));
   std::string line;
-  while (std::getline(screen, line)) run.screen.push_back(line);
-  return run;
+  while (std::getline(screen, line)) kept.screen.push_back(line);
+  return kept;
 }
 
 std::vector<std::string> first_lines(const RandminRun& run, std::size_t n) {
