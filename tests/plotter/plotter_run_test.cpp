@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -31,15 +31,8 @@ struct PlotterRun {
 
 const PlotterRun& BuiltInRun() {
   static const PlotterRun run = [] {
-    PlotterRun r;
-    const auto dir = temp_dir("plotter");
-    r.result = run_program("plotter", {{"VGA16_VIDEO", "headless"},
-                                       {"VGA16_SPEED", "fast"},
-                                       {"VGA16_KEYS", "@0 x"},
-                                       {"VGA16_TRACE", (dir / "trace.txt").string()},
-                                       {"VGA16_SNAPSHOT", (dir / "end.png").string()}});
-    r.trace = read_trace(dir / "trace.txt");
-    r.picture = read_snapshot(dir / "end.png");
+    const ProgramRun headless = run_headless("plotter", "@0 x");
+    PlotterRun r{headless.result, headless.trace, {}, headless.picture()};
     int colour = 15, style = 0;
     for (const TraceCall& c : r.trace) {
       if (c.name == "SetColor") colour = std::stoi(c.args.at(0));
