@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
 
 namespace {
 
@@ -106,19 +106,15 @@ TEST(Gridmin, FinishesWhenNoKeyCanComeOrAKeyIsPressed) {
 
   // A key from the script ends it the ordinary way, without a note; the
   // key is waited for, never read.
-  auto dir = temp_dir("gridmin");
-  auto keyed = run_program("gridmin", {{"VGA16_VIDEO", "headless"},
-                                       {"VGA16_SPEED", "fast"},
-                                       {"VGA16_KEYS", "@5s x"},
-                                       {"VGA16_TRACE", (dir / "trace.txt").string()}});
-  EXPECT_EQ(keyed.exit_code, 0) << keyed.err;
-  EXPECT_EQ(keyed.err.find("input ended"), std::string::npos) << keyed.err;
-  auto trace = read_trace(dir / "trace.txt");
+  const ProgramRun keyed = run_headless("gridmin", "@5s x", {{"VGA16_SNAPSHOT", ""}});
+  EXPECT_EQ(keyed.result.exit_code, 0) << keyed.result.err;
+  EXPECT_EQ(keyed.result.err.find("input ended"), std::string::npos) << keyed.result.err;
+  const auto& trace = keyed.trace;
   ASSERT_FALSE(trace.empty());
   EXPECT_EQ(trace.back().line.substr(trace.back().line.find(' ') + 1), "KeyPressed = true");
   EXPECT_GE(trace.back().clock_ms, 5000.0);
   EXPECT_TRUE(calls_named(trace, "ReadKey").empty());
-  EXPECT_EQ(keyed.out, run.result.out);
+  EXPECT_EQ(keyed.result.out, run.result.out);
 }
 
 }  // namespace
