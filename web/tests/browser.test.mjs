@@ -245,6 +245,9 @@ describe('hoops', () => {
     assert.equal(end.code, 0);
     assert.ok(end.shown, 'the end is shown');
     assert.match(end.text, /hoops has ended/);
+    // hoops closes the device and leaves the text screen blank: its last picture stays.
+    assert.equal(await page.evaluate(() => window.vga16Player.graphicsShown), true);
+    assert.equal(await lowestBallRow(), 399);
     assert.deepEqual(errors, []);
 
     // Run again: a new run from the title on.

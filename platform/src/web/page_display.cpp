@@ -123,7 +123,14 @@ void start_page() {
 
 void end_page(int exit_code) {
   runtime().keep_alive = nullptr;
-  refresh();
+  // A program that closed the device and left the text screen blank ends
+  // on its last picture, as its snapshot does.
+  const bool blank = runtime().screen.to_utf8().find_first_not_of(" \n") == std::string::npos;
+  if (!page_screen().graphics && device().ever_initialised && blank) {
+    show(true);
+  } else {
+    refresh();
+  }
   vga16_page_ended(exit_code);
 }
 
