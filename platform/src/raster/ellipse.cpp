@@ -104,16 +104,69 @@ void plot_curve_pixel(Plotter& p, long long x, long long y, bool steep, const Pe
 
 // The four mirror images of quarter pixel (u, v): screen offsets and angles.
 // Each image once: the axis pixels are not mirrored onto themselves, except
-// for a flat ellipse (a segment), whose pixels lie on both halves.
+// for a flat ellipse (a segment), whose pixels lie on both halves. each gets
+// (du, dv, angle), angle() giving the image's angle, computed at most once
+// per quarter pixel and only when asked for.
+template <class Each>
+void mirror_lazy(long long u, long long v, long long a, long long b, Each&& each) {
+  double t1 = -1;
+  auto quarter = [&] {
+    if (t1 < 0) t1 = quarter_angle(u, v, a, b);
+    return t1;
+  };
+  const bool degenerate = a == 0 || b == 0;
+  each(u, -v, [&] { return quarter(); });
+  if (u != 0 || degenerate) each(-u, -v, [&] { return 180.0 - quarter(); });
+  if ((u != 0 && v != 0) || degenerate) each(-u, v, [&] { return 180.0 + quarter(); });
+  if (v != 0 || degenerate) each(u, v, [&] { return quarter() == 0.0 ? 0.0 : 360.0 - quarter(); });
+}
+
 template <class Each>
 void mirror(long long u, long long v, long long a, long long b, bool want_angle, Each&& each) {
-  const double t1 = want_angle ? quarter_angle(u, v, a, b) : 0.0;
-  const bool degenerate = a == 0 || b == 0;
-  each(u, -v, t1);
-  if (u != 0 || degenerate) each(-u, -v, 180.0 - t1);
-  if ((u != 0 && v != 0) || degenerate) each(-u, v, 180.0 + t1);
-  if (v != 0 || degenerate) each(u, v, t1 == 0.0 ? 0.0 : 360.0 - t1);
+  mirror_lazy(u, v, a, b, [&](long long du, long long dv, auto&& angle) {
+    each(du, dv, want_angle ? angle() : 0.0);
+  });
 }
+
+// Which side of an arc's boundary lines a curve pixel lies on, from cross
+// products with the start and end rays in the frame of the parametric
+// angle, where that is certain: a pixel within delta of either line (or of
+// the rays opposite) is "near", and only its angle is computed.
+class ArcSides {
+ public:
+  enum Side { inside, outside, near };
+  ArcSides(const ArcRange& r, long long a, long long b)
+      : length_(r.length),
+        delta_deg_(std::min(0.3, 4.0 / static_cast<double>(std::min(a, b))) / kDegree),
+        cos_s_(std::cos(r.start * kDegree)),
+        sin_s_(std::sin(r.start * kDegree)),
+        cos_e_(std::cos((r.start + r.length) * kDegree)),
+        sin_e_(std::sin((r.start + r.length) * kDegree)),
+        sin_delta2_(std::pow(std::sin(delta_deg_ * kDegree), 2)),
+        a_(static_cast<double>(a)),
+        b_(static_cast<double>(b)) {}
+  double delta_deg() const { return delta_deg_; }
+  // The image at screen offset (du, dv) of the curve's centre.
+  Side side(long long du, long long dv) const {
+    const double px = static_cast<double>(du) * b_, py = static_cast<double>(-dv) * a_;
+    const double cs = cos_s_ * py - sin_s_ * px, ce = cos_e_ * py - sin_e_ * px;
+    const double limit = sin_delta2_ * (px * px + py * py);
+    if (cs * cs <= limit || ce * ce <= limit) return near;
+    bool in;
+    if (length_ == 0)
+      in = false;  // only pixels on the ray itself, which are near
+    else if (length_ < 180)
+      in = cs > 0 && ce < 0;
+    else if (length_ == 180)
+      in = cs > 0;
+    else
+      in = !(cs < 0 && ce > 0);  // outside: the part from the end round to the start
+    return in ? inside : outside;
+  }
+
+ private:
+  double length_, delta_deg_, cos_s_, sin_s_, cos_e_, sin_e_, sin_delta2_, a_, b_;
+};
 
 // A whole outline whose pixels (thick band included) all lie on the screen:
 // the same pixels as plot_curve_pixel puts, stored without clipping. The box
@@ -200,32 +253,72 @@ void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b
   double first_off = 1e9, last_off = -1e9, nearest = 1e9;
   long long fx = cx, fy = cy, lx = cx, ly = cy, nx = cx, ny = cy;
   bool nearest_steep = false, any = false;
-  detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
-    mirror(u, v, a, b, true, [&](long long du, long long dv, double t) {
-      const long long x = cx + du, y = cy + dv;
-      const double off = offset_from_start(range, t);
-      const double dist = std::min(off, 360.0 - off);
-      if (dist < nearest) {
-        nearest = dist;
-        nx = x;
-        ny = y;
-        nearest_steep = steep;
-      }
-      if (!in_arc(range, t)) return;
-      any = true;
-      plot_curve_pixel(p, x, y, steep, pen);
-      if (off < first_off) {
-        first_off = off;
-        fx = x;
-        fy = y;
-      }
-      if (off > last_off) {
-        last_off = off;
-        lx = x;
-        ly = y;
-      }
+  // One pixel of known angle t: the nearest to the start, and if it is on
+  // the arc, drawn (when draw) and the first and last by angle.
+  auto track = [&](long long x, long long y, bool steep, double t, bool draw) {
+    const double off = offset_from_start(range, t);
+    const double dist = std::min(off, 360.0 - off);
+    if (dist < nearest) {
+      nearest = dist;
+      nx = x;
+      ny = y;
+      nearest_steep = steep;
+    }
+    if (!(range.whole || off <= range.length + kAngleSlack)) return;
+    any = true;
+    if (draw) plot_curve_pixel(p, x, y, steep, pen);
+    if (off < first_off) {
+      first_off = off;
+      fx = x;
+      fy = y;
+    }
+    if (off > last_off) {
+      last_off = off;
+      lx = x;
+      ly = y;
+    }
+  };
+  auto exact_pass = [&](bool draw) {
+    detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
+      mirror(u, v, a, b, true, [&](long long du, long long dv, double t) {
+        track(cx + du, cy + dv, steep, t, draw);
+      });
     });
-  });
+  };
+  if (range.whole || a == 0 || b == 0) {
+    exact_pass(true);
+  } else {
+    // Angles only near the boundary lines; elsewhere the side decides. The
+    // first and last pixel are near the boundaries, unless the arc holds
+    // none near them: then one more pass finds them by angle, drawing nothing.
+    const ArcSides sides(range, a, b);
+    bool far_inside = false;
+    detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
+      mirror_lazy(u, v, a, b, [&](long long du, long long dv, auto&& angle) {
+        switch (sides.side(du, dv)) {
+          case ArcSides::near:
+            track(cx + du, cy + dv, steep, angle(), true);
+            break;
+          case ArcSides::inside:
+            far_inside = true;
+            plot_curve_pixel(p, cx + du, cy + dv, steep, pen);
+            break;
+          case ArcSides::outside:
+            break;
+        }
+      });
+    });
+    const double margin = sides.delta_deg() / 2;
+    const bool ends_known =
+        any && (!far_inside || (first_off < margin && last_off > range.length - margin));
+    if (!ends_known) {
+      any = false;
+      first_off = 1e9;
+      last_off = -1e9;
+      nearest = 1e9;
+      exact_pass(false);
+    }
+  }
   if (!any) {
     plot_curve_pixel(p, nx, ny, nearest_steep, pen);
     fx = lx = nx;
