@@ -7,6 +7,7 @@
 // After the test framework: Xlib's macros (None, Bool, ...) would clash with it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <sys/prctl.h>
 
 #include <cstdio>
 #include <optional>
@@ -62,6 +63,7 @@ class XServer : public ::testing::Test {
     if (pipe(fds) != 0) return;
     server_ = fork();
     if (server_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGTERM);  // no server left behind by a test that died
       close(fds[0]);
       int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
