@@ -408,12 +408,25 @@ long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radiu
     return 0;
   }
   const ArcRange range = arc_range(start_deg, end_deg);
-  fill_inside(p, cx, cy, radius, radius, fill, [&](long long dx, long long dy_up) {
-    if (range.whole) return true;
-    if (dx == 0 && dy_up == 0) return true;
-    const double t = std::atan2(static_cast<double>(dy_up), static_cast<double>(dx)) / kDegree;
-    return in_arc(range, t < 0 ? t + 360.0 : t);
-  });
+  if (range.whole) {
+    fill_inside(p, cx, cy, radius, radius, fill, KeepAll{});
+  } else {
+    // The angle only near the boundary lines; elsewhere the side decides.
+    const ArcSides sides(range, std::max(radius, 1), std::max(radius, 1));
+    fill_inside(p, cx, cy, radius, radius, fill, [&](long long dx, long long dy_up) {
+      switch (sides.side(dx, -dy_up)) {
+        case ArcSides::inside:
+          return true;
+        case ArcSides::outside:
+          return false;
+        case ArcSides::near:
+          break;
+      }
+      if (dx == 0 && dy_up == 0) return true;
+      const double t = std::atan2(static_cast<double>(dy_up), static_cast<double>(dx)) / kDegree;
+      return in_arc(range, t < 0 ? t + 360.0 : t);
+    });
+  }
   draw_curve(p, cx, cy, radius, radius, range, pen, &e);
   if (!range.whole) {
     Pen solid = pen;
