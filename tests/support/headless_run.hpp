@@ -32,33 +32,34 @@ struct ProgramRun {
   }
 };
 
-// The settings every headless run starts from: no window, fast clock, the
-// trace and the final picture in `dir`, and the key script unless it is empty.
-inline Settings headless_settings(const std::filesystem::path& dir, const std::string& keys) {
+// The environment of a headless run: no window, fast clock, the trace and the
+// final picture in `dir`, and the key script unless it is empty; then
+// `settings` add to or override these (an empty value leaves that setting out).
+inline Settings headless_environment(const std::filesystem::path& dir, const std::string& keys,
+                                     const Settings& settings) {
   Settings env = {{"VGA16_VIDEO", "headless"},
                   {"VGA16_SPEED", "fast"},
                   {"VGA16_TRACE", (dir / "trace.txt").string()},
                   {"VGA16_SNAPSHOT", (dir / "end.png").string()}};
   if (!keys.empty()) env["VGA16_KEYS"] = keys;
-  return env;
-}
-
-// Runs bin/<program> headless. `settings` add to or override the defaults of
-// headless_settings (an empty value leaves that setting out); `input` goes to
-// standard input. The files go to `dir` when given, else to a fresh directory.
-inline ProgramRun run_headless(const std::string& program, const std::string& keys,
-                               const Settings& settings = {}, const std::string& input = "",
-                               std::filesystem::path dir = {}) {
-  ProgramRun run;
-  run.dir = dir.empty() ? temp_dir(program) : std::move(dir);
-  Settings env = headless_settings(run.dir, keys);
   for (const auto& [name, value] : settings) {
     if (value.empty())
       env.erase(name);
     else
       env[name] = value;
   }
-  run.result = run_program(program, env, input);
+  return env;
+}
+
+// Runs bin/<program> headless in the environment headless_environment gives;
+// `input` goes to standard input. The files go to `dir` when given, else to a
+// fresh directory.
+inline ProgramRun run_headless(const std::string& program, const std::string& keys,
+                               const Settings& settings = {}, const std::string& input = "",
+                               std::filesystem::path dir = {}) {
+  ProgramRun run;
+  run.dir = dir.empty() ? temp_dir(program) : std::move(dir);
+  run.result = run_program(program, headless_environment(run.dir, keys, settings), input);
   run.trace = read_trace(run.trace_file());
   return run;
 }
