@@ -11,6 +11,7 @@
 
 #include "support/headless_run.hpp"
 #include "support/pixel_checks.hpp"
+#include "support/trace_text.hpp"
 
 namespace {
 
@@ -26,16 +27,6 @@ ProgramRun run_hopper(const std::string& keys, const std::string& input = "",
 // Types the two values at the start; `after` follows in the script.
 std::string typed(const std::string& values, const std::string& after = "") {
   return "@0 \"" + values + "\" Enter" + (after.empty() ? "" : " " + after);
-}
-
-std::string call_text(const TraceCall& c) {
-  std::string s = c.name;
-  for (const std::string& a : c.args) s += " " + a;
-  if (!c.results.empty()) {
-    s += " =";
-    for (const std::string& r : c.results) s += " " + r;
-  }
-  return s;
 }
 
 TEST(Hopper, PromptsAndReadsFromEitherSourceOfKeys) {

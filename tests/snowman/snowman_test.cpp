@@ -9,6 +9,7 @@
 
 #include "support/headless_run.hpp"
 #include "support/pixel_checks.hpp"
+#include "support/trace_text.hpp"
 
 namespace {
 
@@ -17,17 +18,6 @@ using namespace vga16::testing;
 // A headless run with the key script; `stop` sets VGA16_UNTIL when given.
 ProgramRun run_snowman(const std::string& keys, const std::string& stop = "") {
   return run_headless("snowman", keys, {{"VGA16_UNTIL", stop}});
-}
-
-// A trace call without its clock, e.g. "Circle 300 250 40".
-std::string call_text(const TraceCall& c) {
-  std::string s = c.name;
-  for (const std::string& a : c.args) s += " " + a;
-  if (!c.results.empty()) {
-    s += " =";
-    for (const std::string& r : c.results) s += " " + r;
-  }
-  return s;
 }
 
 TEST(Snowman, DrawingOfTheCallThreeHundredTwoHundredFiftyForty) {
