@@ -15,6 +15,7 @@
 
 #include "support/headless_run.hpp"
 #include "support/pixel_checks.hpp"
+#include "support/trace_text.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -50,12 +51,6 @@ KeptRun run_until(int ms) {
 const KeptRun& whole_run() {
   static const KeptRun run = run_airstrike();
   return run;
-}
-
-std::string args_of(const TraceCall& c) {
-  std::string s;
-  for (const auto& a : c.args) s += (s.empty() ? "" : " ") + a;
-  return s;
 }
 
 using Rgb = std::array<std::uint8_t, 3>;
