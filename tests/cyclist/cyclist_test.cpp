@@ -11,6 +11,7 @@
 
 #include "support/headless_run.hpp"
 #include "support/pixel_checks.hpp"
+#include "support/trace_text.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -19,12 +20,6 @@ namespace {
 // removed afterwards.
 KeptRun run_cyclist(const Settings& extra = {}) {
   return keep_and_remove(run_headless("cyclist", "", extra));
-}
-
-std::string args_of(const TraceCall& c) {
-  std::string s;
-  for (const auto& a : c.args) s += (s.empty() ? "" : " ") + a;
-  return s;
 }
 
 // One frame of the ride: the calls of its drawing pass (up to its Delay) and
