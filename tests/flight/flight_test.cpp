@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/headless_run.hpp"
+#include "support/trace_text.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -19,12 +20,6 @@ ProgramRun run_flight(const std::string& keys, const std::string& video = "headl
                       const std::string& speed = "fast") {
   return run_headless("flight", keys,
                       {{"VGA16_VIDEO", video}, {"VGA16_SPEED", speed}, {"VGA16_SNAPSHOT", ""}});
-}
-
-std::string args_of(const TraceCall& c) {
-  std::string s;
-  for (const auto& a : c.args) s += (s.empty() ? "" : " ") + a;
-  return s;
 }
 
 // Frames are counted by the sea's Bar, which opens every frame.
