@@ -13,6 +13,7 @@
 
 #include "support/headless_run.hpp"
 #include "support/pixel_checks.hpp"
+#include "support/trace_text.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -46,12 +47,6 @@ Snapshot snapshot_at(int ms) {
 const KeptRun& whole_run() {
   static const KeptRun run = run_pebble({{"VGA16_KEYS", "@2s x"}});
   return run;
-}
-
-std::string args_of(const TraceCall& c) {
-  std::string s;
-  for (const auto& a : c.args) s += (s.empty() ? "" : " ") + a;
-  return s;
 }
 
 // The stone's circles of radius 4, in order, with the colour they were
