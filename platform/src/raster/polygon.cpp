@@ -48,7 +48,33 @@ struct Crossing {
 struct Edge {
   long long lo, hi, ax, ay, run, rise;
   bool narrow;
+  // A narrow edge steps its crossing from row to row without dividing:
+  // x = ax + q + r / rise with 0 <= r < rise, from the first row it crosses.
+  // (No member initialisers: the fixed array of edges is left unset until used.)
+  bool started;
+  long long q, r, step_q, step_r;
 };
+
+// The crossing of a narrow edge with row y, the rows taken in increasing
+// order.
+Crossing stepped_crossing(Edge& e, long long y) {
+  if (!e.started) {
+    const long long num = (y - e.ay) * e.run;
+    e.q = floor_div(num, e.rise);
+    e.r = num - e.q * e.rise;
+    e.step_q = floor_div(e.run, e.rise);
+    e.step_r = e.run - e.step_q * e.rise;
+    e.started = true;
+  } else {
+    e.q += e.step_q;
+    e.r += e.step_r;
+    if (e.r >= e.rise) {
+      e.r -= e.rise;
+      ++e.q;
+    }
+  }
+  return {std::clamp<long long>(e.ax + e.q, -2, kScreenWidth + 1), e.r != 0};
+}
 
 template <class Int>
 Crossing crossing(const Edge& e, long long y) {
@@ -79,7 +105,12 @@ void fill_inside(Plotter& p, std::span<const Point> pts, std::uint8_t fill) {
                            a.y,
                            rise < 0 ? -run : run,
                            rise < 0 ? -rise : rise,
-                           run > -kNarrow && run < kNarrow && rise > -kNarrow && rise < kNarrow};
+                           run > -kNarrow && run < kNarrow && rise > -kNarrow && rise < kNarrow,
+                           false,
+                           0,
+                           0,
+                           0,
+                           0};
   }
   ymin = std::max<long long>(ymin, 0);
   ymax = std::min<long long>(ymax, kScreenHeight - 1);
@@ -87,9 +118,9 @@ void fill_inside(Plotter& p, std::span<const Point> pts, std::uint8_t fill) {
   for (long long y = ymin; y <= ymax; ++y) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < edge_count; ++i) {
-      const Edge& e = edges[i];
+      Edge& e = edges[i];
       if (y < e.lo || y >= e.hi) continue;
-      crossings[count++] = e.narrow ? crossing<long long>(e, y) : crossing<i128>(e, y);
+      crossings[count++] = e.narrow ? stepped_crossing(e, y) : crossing<i128>(e, y);
     }
     std::sort(crossings, crossings + count);
     for (std::size_t i = 0; i + 1 < count; i += 2) {
