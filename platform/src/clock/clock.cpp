@@ -53,7 +53,10 @@ void Clock::sleep_until_due(double t_ms) {
 void Clock::advance(double ms) {
   if (!(ms > 0)) return;
   double from = now_ms_;
-  double to = now_ms_ + ms;
+  // Kept on a grid of whole nanoseconds, so that many small charges add up to
+  // exactly the time a key script names (0.02 fifty times is 1 ms, not a hair less).
+  double to = std::round((now_ms_ + ms) * 1e6) / 1e6;
+  if (!(to > from)) return;
   bool stop = until_ms_ && to >= *until_ms_;
   if (stop) to = *until_ms_;
   if (paced_) {
