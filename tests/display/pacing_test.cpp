@@ -83,5 +83,22 @@ TEST(UnpacedClock, TakesNoRealTimeAndHandsOverOneInterval) {
   EXPECT_EQ(clock.now(), 5000);
 }
 
+// A program that polls adds many small charges; they must reach the time a key script
+// names exactly, or the key is seen one poll late.
+TEST(UnpacedClock, ManySmallChargesAddUpExactly) {
+  struct Case {
+    double charge;
+    int times;
+    double total;
+  };
+  const Case cases[] = {{0.02, 150000, 3000}, {0.004, 250000, 1000}, {0.01, 70001, 700.01}};
+  for (const Case& c : cases) {
+    Clock clock;
+    clock.configure(1.0, std::nullopt, /*paced=*/false);
+    for (int i = 0; i < c.times; ++i) clock.advance(c.charge);
+    EXPECT_EQ(clock.now(), c.total) << c.charge << " x " << c.times;
+  }
+}
+
 }  // namespace
 }  // namespace vga16
