@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web build played in a real browser: installs emscripten and node-acorn
 # (as root), builds the web preset, installs playwright-core from the npm
-# registry (package-lock.json) and runs browser.test.mjs in Chromium.
+# registry (package-lock.json) and runs browser.test.mjs in Chromium, headless
+# and (every page, under Xvfb) in a window.
 # Where emscripten, Chromium, Node or the npm registry cannot be had, it says
 # so and skips (exit 0); a failing build or test fails (exit 1).
 set -euo pipefail
@@ -40,7 +41,16 @@ if [ ! -d "$tests_dir/node_modules/playwright-core" ] ||
     skip "playwright-core cannot be installed from the npm registry"
 fi
 
-vga16_say "running the browser tests (web)"
 cd "$tests_dir"
-WEB_TEST_CHROMIUM="$chromium_path" WEB_TEST_PAGES="$VGA16_ROOT/build/web/web" \
-  WEB_TEST_NATIVE_BIN="$VGA16_ROOT/build/default/bin" node --test browser.test.mjs </dev/null
+export WEB_TEST_CHROMIUM="$chromium_path" WEB_TEST_PAGES="$VGA16_ROOT/build/web/web" \
+  WEB_TEST_NATIVE_BIN="$VGA16_ROOT/build/default/bin"
+vga16_say "running the browser tests (web, headless Chromium)"
+node --test browser.test.mjs </dev/null
+# Every page once more in a Chromium window, on a virtual X display.
+if command -v xvfb-run > /dev/null; then
+  vga16_say "running every page in a Chromium window (web, headful under Xvfb)"
+  WEB_TEST_HEADFUL=1 xvfb-run -a -s "-screen 0 1920x1200x24" \
+    node --test --test-name-pattern='starts and shows its first picture' browser.test.mjs </dev/null
+else
+  vga16_say "no xvfb-run: the pages are not run in a Chromium window"
+fi
