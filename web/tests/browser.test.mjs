@@ -289,6 +289,23 @@ describe('gridmin', () => {
   });
 });
 
+describe('settings', () => {
+  test('VGA16_ settings in the page\'s address are checked and used', async () => {
+    const cases = [
+      { query: '?VGA16_SPEED=bogus', code: 2, note: /VGA16_SPEED/ },
+      { query: '?VGA16_UNTIL=1s', code: 0, note: /stopped at 1000\.000 ms/ },
+    ];
+    for (const { query, code, note } of cases) {
+      const page = await browser.newPage();
+      await page.goto(`${server.url}/gridmin.html${query}`);
+      const end = await waitForEnd(page);
+      assert.equal(end.code, code, query);
+      assert.match(await page.textContent('#notes'), note, query);
+      await page.close();
+    }
+  });
+});
+
 describe('keys', () => {
   test('typed digits, Backspace, a Cyrillic letter and Enter reach randmin as their codes',
        async () => {
