@@ -7,10 +7,10 @@
 // are always the original ones (the fill colour may equal the border colour
 // or be in the region already: neither stops the search).
 //
-// The search works on eight pixels at a time: they are compared with the
-// border colour as one 64-bit word into eight "open" bits, less the visited
-// ones (a screen row is exactly ten words of visited bits), and runs are
-// found with bit scans and marked with masks.
+// The search works on sixteen pixels at a time: they are compared with the
+// border colour at once into sixteen "open" bits, less the visited ones (a
+// screen row is exactly ten words of visited bits), and runs are found with
+// bit scans and marked with masks.
 //
 // The stack cannot overflow: spans are pushed once and never overlap, and a
 // row holds at most kScreenWidth / 2 of them (two runs are separated by a
@@ -19,6 +19,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "raster/plotter.hpp"
 #include "raster/raster.hpp"
@@ -30,7 +34,8 @@ constexpr std::size_t kPixels = static_cast<std::size_t>(kScreenWidth) * kScreen
 constexpr std::size_t kMaxSpans = static_cast<std::size_t>(kScreenWidth / 2) * kScreenHeight;
 constexpr int kBitsPerWord = 64;
 constexpr int kWordsPerRow = kScreenWidth / kBitsPerWord;
-constexpr int kGroup = 8;  // pixels compared at once
+constexpr int kGroup = 16;  // pixels compared at once
+constexpr unsigned kGroupBits = (1u << kGroup) - 1;
 constexpr int kGroupsPerWord = kBitsPerWord / kGroup;
 constexpr int kGroupsPerRow = kScreenWidth / kGroup;
 constexpr int kNarrowSpan = 16;  // spans narrower than this are searched pixel by pixel
@@ -42,6 +47,7 @@ std::uint64_t bits_between(int lo, int hi) {
   return (~std::uint64_t{0} >> (kBitsPerWord - 1 - hi)) & (~std::uint64_t{0} << lo);
 }
 
+#if !defined(__SSE2__)
 // Bit k set when byte k of the eight at px differs from the byte repeated
 // in pattern.
 std::uint64_t not_equal_bits(const std::uint8_t* px, std::uint64_t pattern) {
@@ -58,6 +64,19 @@ std::uint64_t not_equal_bits(const std::uint8_t* px, std::uint64_t pattern) {
   // Bit 7 of byte k to bit k of the top byte.
   return ((nonzero >> 7) * 0x0102040810204080) >> 56;
 }
+#endif
+
+// The same for the kGroup pixels at px: one vector compare where the
+// processor has SSE2, two 64-bit words elsewhere.
+std::uint64_t group_not_equal_bits(const std::uint8_t* px, std::uint64_t pattern) {
+#if defined(__SSE2__)
+  const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+  const __m128i border = _mm_set1_epi8(static_cast<char>(pattern & 0xFF));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(pixels, border))) & kGroupBits;
+#else
+  return not_equal_bits(px, pattern) | not_equal_bits(px + 8, pattern) << 8;
+#endif
+}
 }  // namespace
 
 FloodFiller::FloodFiller() : visited_((kPixels + 63) / 64), stack_(kMaxSpans) {}
@@ -71,8 +90,8 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
   auto free_bits = [&](int py, int g) -> unsigned {
     const std::uint64_t seen =
         visited[py * kWordsPerRow + g / kGroupsPerWord] >> (kGroup * (g % kGroupsPerWord));
-    return static_cast<unsigned>(not_equal_bits(s.row(py) + kGroup * g, border_bytes) & ~seen &
-                                 0xFF);
+    return static_cast<unsigned>(group_not_equal_bits(s.row(py) + kGroup * g, border_bytes) &
+                                 ~seen & kGroupBits);
   };
   auto mark = [&](int x1, int x2, int py) {
     std::uint64_t* row = visited + py * kWordsPerRow;
@@ -100,11 +119,11 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
       }
       if (lg == 0) break;
       --lg;
-      blocked = ~free_bits(py, lg) & 0xFF;
+      blocked = ~free_bits(py, lg) & kGroupBits;
     }
     // Right: the lowest non-free bit above b.
     int x2 = kScreenWidth - 1;
-    blocked = ~here & 0xFF & ~((2u << b) - 1);
+    blocked = ~here & kGroupBits & ~((2u << b) - 1);
     for (int rg = g;;) {
       if (blocked) {
         x2 = rg * kGroup + std::countr_zero(blocked) - 1;
@@ -112,7 +131,7 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
       }
       if (rg == kGroupsPerRow - 1) break;
       ++rg;
-      blocked = ~free_bits(py, rg) & 0xFF;
+      blocked = ~free_bits(py, rg) & kGroupBits;
     }
     mark(x1, x2, py);
     stack[top++] = {x1, x2, py, 0};
