@@ -146,6 +146,27 @@ class ArcSides {
         a_(static_cast<double>(a)),
         b_(static_cast<double>(b)) {}
   double delta_deg() const { return delta_deg_; }
+  // Quarter k of the curve (angles 90 k to 90 k + 90, the screen quarter
+  // given by quarter_of): wholly outside the arc, wholly inside and more
+  // than delta from its ends, or neither ("near": each pixel is sided).
+  Side quarter(int k, const ArcRange& r) const {
+    auto mod360 = [](double x) {
+      x = std::fmod(x, 360.0);
+      return x < 0 ? x + 360.0 : x;
+    };
+    constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
+    const double q0 = 90.0 * k - kMargin, q_len = 90.0 + 2 * kMargin;
+    const double a0 = r.start - kMargin, a_len = r.length + 2 * kMargin;
+    if (mod360(q0 - a0) > a_len && mod360(a0 - q0) > q_len) return outside;
+    const double inner = delta_deg_ + kMargin;
+    if (mod360(90.0 * k - inner - r.start) + 90.0 + 2 * inner <= r.length) return inside;
+    return near;
+  }
+  // The quarter of the image at screen offset (du, dv); pixels on an axis
+  // go to a quarter whose closed range holds their angle.
+  static int quarter_of(long long du, long long dv) {
+    return dv <= 0 ? (du >= 0 ? 0 : 1) : (du < 0 ? 2 : 3);
+  }
   // The image at screen offset (du, dv) of the curve's centre.
   Side side(long long du, long long dv) const {
     const double px = static_cast<double>(du) * b_, py = static_cast<double>(-dv) * a_;
@@ -292,10 +313,14 @@ void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b
     // first and last pixel are near the boundaries, unless the arc holds
     // none near them: then one more pass finds them by angle, drawing nothing.
     const ArcSides sides(range, a, b);
+    const ArcSides::Side quarters[4] = {sides.quarter(0, range), sides.quarter(1, range),
+                                        sides.quarter(2, range), sides.quarter(3, range)};
     bool far_inside = false;
     detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
       mirror_lazy(u, v, a, b, [&](long long du, long long dv, auto&& angle) {
-        switch (sides.side(du, dv)) {
+        const ArcSides::Side quarter = quarters[ArcSides::quarter_of(du, dv)];
+        if (quarter == ArcSides::outside) return;
+        switch (quarter == ArcSides::inside ? ArcSides::inside : sides.side(du, dv)) {
           case ArcSides::near:
             track(cx + du, cy + dv, steep, angle(), true);
             break;
