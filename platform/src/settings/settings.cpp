@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace vga16 {
 namespace {
@@ -84,12 +86,41 @@ std::string check_output(std::string_view value, std::string_view extension) {
   return {};
 }
 
+// A name or value as a message shows it: on one line, with quotes,
+// backslashes and control characters escaped, so that nothing in it acts on
+// the terminal.
+std::string shown(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20 || byte == 0x7F) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The file an output setting names, for telling two of them apart.
+std::filesystem::path output_identity(const std::string& value) {
+  std::error_code ec;
+  auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(value, ec), ec);
+  return ec ? std::filesystem::path(value).lexically_normal() : p;
+}
+
 }  // namespace
 
 std::optional<Settings> read_settings(char** environment, std::string* error) {
   Settings s;
   auto fail = [&](std::string_view name, std::string_view value, std::string_view why) {
-    *error = std::string(name) + "=\"" + std::string(value) + "\": " + std::string(why);
+    *error = shown(name) + "=\"" + shown(value) + "\": " + std::string(why);
     return std::nullopt;
   };
   for (char** e = environment; e && *e; ++e) {
@@ -155,8 +186,20 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
       char letter = static_cast<char>(name[12] & ~0x20);
       s.drives[letter] = std::string(value);
     } else {
-      *error = std::string(name) + ": unknown setting";
+      *error = shown(name) + ": unknown setting";
       return std::nullopt;
+    }
+  }
+  // Two outputs naming one file would write over each other.
+  const std::pair<const char*, const std::string*> outputs[] = {{"VGA16_SNAPSHOT", &s.snapshot},
+                                                                {"VGA16_RECORD", &s.record},
+                                                                {"VGA16_TRACE", &s.trace},
+                                                                {"VGA16_CONSOLE", &s.console}};
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+      const std::string &a = *outputs[i].second, &b = *outputs[j].second;
+      if (a.empty() || b.empty() || output_identity(a) != output_identity(b)) continue;
+      return fail(outputs[j].first, b, std::string("names the same file as ") + outputs[i].first);
     }
   }
   return s;
