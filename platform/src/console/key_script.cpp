@@ -8,7 +8,8 @@
 //   "text"          each character of the text; \" and \\ inside it
 //
 // "@" alone, or followed by "*K", is the character @; a lone '"' starts a
-// text (type it as "\"").
+// text (type it as "\""). A script presses at most a million key codes in
+// all (an extended key counts two).
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -22,6 +23,9 @@ namespace vga16::console {
 namespace {
 
 constexpr int kMaxRepeat = 100000;
+// Key codes one script may press in all (16 bytes each): a few kilobytes of
+// repeats could otherwise ask for gigabytes.
+constexpr std::size_t kMaxKeys = 1000000;
 constexpr std::size_t kMaxShownToken = 60;
 
 struct NamedKey {
@@ -124,6 +128,11 @@ class ScriptParser {
       count_characters_up_to(pos);
       const bool ok = script_[pos] == '"' ? text_token(pos) : plain_token(pos);
       if (!ok) return std::nullopt;
+      if (too_many_) {
+        fail("key script presses more than " + std::to_string(kMaxKeys) +
+             " keys by the token at position " + std::to_string(characters_ + 1));
+        return std::nullopt;
+      }
     }
     return std::move(keys_);
   }
@@ -147,7 +156,13 @@ class ScriptParser {
                 std::to_string(characters_ + 1));
   }
 
-  void press(std::uint8_t code) { keys_.push_back({time_ms_, code}); }
+  void press(std::uint8_t code) {
+    if (keys_.size() + 1 > kMaxKeys) {
+      too_many_ = true;
+      return;
+    }
+    keys_.push_back({time_ms_, code});
+  }
   void press_extended(std::uint8_t scan) {
     press(0);
     press(scan);
@@ -261,6 +276,7 @@ class ScriptParser {
   double time_ms_ = 0;
   std::size_t counted_ = 0;     // bytes of script_ counted into characters_
   std::size_t characters_ = 0;  // characters before the current token
+  bool too_many_ = false;       // more than kMaxKeys pressed
 };
 
 }  // namespace
