@@ -106,7 +106,13 @@ TEST_P(TerminalFault, LeavesTheTerminalSaneAndTheFilesWholeOrAbsent) {
   bool timed_out = false;
   const int code = run.wait_exit(15, &timed_out);
   ASSERT_FALSE(timed_out) << run.output();
-  EXPECT_EQ(code, c.exit_code) << run.output();
+  if (c.fault == Fault::hang_up) {
+    // The terminal's end of input may reach the program before SIGHUP does:
+    // then the run ends as input ended, with exit code 0.
+    EXPECT_TRUE(code == c.exit_code || code == 0) << code << ": " << run.output();
+  } else {
+    EXPECT_EQ(code, c.exit_code) << run.output();
+  }
   if (c.fault != Fault::hang_up) {
     EXPECT_TRUE(run.mode_restored());  // a terminal that hung up has no mode left to restore
   }
