@@ -31,11 +31,18 @@ void expect(bool ok, const char* what) {
   }
 }
 
+// The directory's name outlives every destructor, so that it can be
+// removed at exit.
+char g_dir_name[] = "/tmp/vga16-fuzz-bgi-XXXXXX";
+
 const fs::path& driver_dir() {
   static const fs::path dir = [] {
-    char name[] = "/tmp/vga16-fuzz-bgi-XXXXXX";
-    expect(mkdtemp(name) != nullptr, "a temporary directory");
-    return fs::path(name);
+    expect(mkdtemp(g_dir_name) != nullptr, "a temporary directory");
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(g_dir_name, ec);
+    });
+    return fs::path(g_dir_name);
   }();
   return dir;
 }

@@ -35,12 +35,15 @@ struct Drives {
   std::map<char, std::string> map;
 };
 
+// The base directory's name outlives every destructor, so that it can be
+// removed at exit.
+char g_base_name[] = "/tmp/vga16-fuzz-dos-XXXXXX";
+
 const Drives& drives() {
   static const Drives made = [] {
-    char name[] = "/tmp/vga16-fuzz-dos-XXXXXX";
-    if (!mkdtemp(name)) std::abort();
+    if (!mkdtemp(g_base_name)) std::abort();
     Drives m;
-    m.base = name;
+    m.base = g_base_name;
     m.c = m.base / "drive-c";
     m.d = m.base / "drive-d";
     fs::create_directories(m.c / "BP" / "BGI");
@@ -49,6 +52,10 @@ const Drives& drives() {
     std::ofstream(m.c / "BP" / "BGI" / "EGAVGA.BGI") << "driver\n";
     std::ofstream(m.base / "SECRET.TXT") << "outside every drive\n";
     m.map = {{'C', m.c.string()}, {'D', m.d.string()}};
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(g_base_name, ec);
+    });
     return m;
   }();
   return made;
