@@ -1,6 +1,7 @@
 #include "run/run.hpp"
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,15 +19,30 @@ std::vector<std::function<void()>>& finishers() {
 }
 
 volatile std::sig_atomic_t g_signal = 0;
+volatile std::sig_atomic_t g_finishing = 0;
+timespec g_first_signal_at{};
 void (*g_emergency_restore)() = nullptr;
 
+// Seconds from the first stop signal to now (clock_gettime is safe in a handler).
+double seconds_since_first_signal() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec - g_first_signal_at.tv_sec) +
+         static_cast<double>(now.tv_nsec - g_first_signal_at.tv_nsec) / 1e9;
+}
+
 extern "C" void on_stop_signal(int sig) {
-  if (g_signal != 0) {
-    // A second signal: the run did not get to a platform call in time.
-    if (g_emergency_restore) g_emergency_restore();
-    _exit(128 + sig);
+  if (g_signal == 0) {
+    clock_gettime(CLOCK_MONOTONIC, &g_first_signal_at);
+    g_signal = sig;
+    return;
   }
-  g_signal = sig;
+  // The run is completing its files, or has had less than a second to reach a
+  // platform call and stop: let it, so that nothing is left half-written.
+  if (g_finishing || seconds_since_first_signal() < 1.0) return;
+  // A later signal: the run is stuck outside the platform; leave at once.
+  if (g_emergency_restore) g_emergency_restore();
+  _exit(128 + sig);
 }
 
 extern "C" void on_fatal_signal(int sig) {
@@ -52,6 +68,7 @@ void add_finisher(std::function<void()> finisher) {
 }
 
 void run_finishers() {
+  g_finishing = 1;
   auto& list = finishers();
   while (!list.empty()) {
     auto f = std::move(list.back());
