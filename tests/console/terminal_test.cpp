@@ -107,4 +107,35 @@ TEST(Terminal, ModeIsRestoredOnEveryWayOut) {
   EXPECT_FALSE(cooked(abrupt.mode()));
 }
 
+// A program stuck outside the platform never reaches a call that could stop it: a second
+// signal right after the first still gives it its chance, a later one ends it at once,
+// giving the terminal its mode back.
+TEST(Terminal, ASecondSignalAtOnceLeavesAStuckProgramItsChance) {
+  TerminalBlock block(kHeadless, [] {
+    KeyPressed();  // the terminal is raw from here on
+    for (volatile bool stuck = true; stuck;) {
+    }
+  });
+  ASSERT_TRUE(block.wait_for_raw_mode());
+  block.signal(SIGINT);
+  usleep(50000);
+  block.signal(SIGINT);
+  usleep(300000);
+  EXPECT_EQ(block.finish(0), -1) << "a second signal at once must not end it";
+}
+
+TEST(Terminal, AStuckProgramEndsOnALaterSignal) {
+  TerminalBlock block(kHeadless, [] {
+    KeyPressed();
+    for (volatile bool stuck = true; stuck;) {
+    }
+  });
+  ASSERT_TRUE(block.wait_for_raw_mode());
+  block.signal(SIGINT);
+  usleep(1200000);
+  block.signal(SIGINT);
+  EXPECT_EQ(block.finish(), 128 + SIGINT) << block.output();
+  EXPECT_TRUE(cooked(block.mode()));
+}
+
 }  // namespace
