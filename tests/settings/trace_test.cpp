@@ -28,6 +28,7 @@ TEST(Trace, WritesOneLinePerCallInItsFormat) {
   t.line(0.0004, "KeyPressed", "", trace_bool(false));
   t.line(100, "GetTime", "", trace_int(12) + trace_int(30) + trace_int(5) + trace_int(50));
   t.line(1e7 + 0.5, "OutTextXY", trace_int(1) + trace_int(2) + trace_text("a\"b\\c \x8F\xE0\xA8"));
+  t.line(4, "OutTextXY", trace_text("one\ntwo\r\x1B[2J"));
   t.line(3, "Delay", trace_real(0.1) + trace_real(2.5) + trace_real(1e21) + trace_real(-0.0));
   EXPECT_FALSE(fs::exists(path)) << "the trace appears only when it is whole";
   ASSERT_TRUE(t.finish(&why)) << why;
@@ -37,6 +38,7 @@ TEST(Trace, WritesOneLinePerCallInItsFormat) {
             "0.000 KeyPressed = false\n"
             "100.000 GetTime = 12 30 5 50\n"
             "10000000.500 OutTextXY 1 2 \"a\\\"b\\\\c При\"\n"
+            "4.000 OutTextXY \"one\\x0Atwo\\x0D\\x1B[2J\"\n"
             "3.000 Delay 0.1 2.5 1e+21 -0\n");
   EXPECT_FALSE(fs::exists(path + ".partial"));
   fs::remove_all(dir);

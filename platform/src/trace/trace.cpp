@@ -59,18 +59,32 @@ bool Trace::finish(std::string* why) {
 }
 
 std::string trace_int(long long v) {
-  return " " + std::to_string(v);
+  std::string out = " ";
+  out += std::to_string(v);
+  return out;
 }
 
 std::string trace_real(double v) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return " " + std::string(buf, r.ptr);
+  std::string out = " ";
+  out.append(buf, r.ptr);
+  return out;
 }
 
+// Quoted, with \" and \\; control characters as \xHH, so that a text never
+// breaks the one line of its call.
 std::string trace_text(std::string_view cp866) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out = " \"";
   for (char c : console::utf8_from_cp866(cp866)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+      continue;
+    }
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
