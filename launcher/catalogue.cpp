@@ -52,7 +52,8 @@ constexpr std::array kPrograms = {
                  "a motorcycle with turning wheels, accelerating and braking",
                  false,
                  {"@20s Space", ""}},
-    ProgramEntry{"flight", "a helicopter bombs a boat over the sea", false, {"", "20s"}},
+    // A key is looked at only between rounds: this one ends the run after the first.
+    ProgramEntry{"flight", "a helicopter bombs a boat over the sea", false, {"@10s Space", ""}},
     ProgramEntry{"saucer", "a flying saucer over a field of stars", false, {"@12s Space", ""}},
     ProgramEntry{"cyclist", "a cyclist rides past a falling apple", false, {"@30s Space", ""}},
     ProgramEntry{
