@@ -24,16 +24,21 @@ extern "C" const char* __lsan_default_options() {
 
 namespace vga16 {
 
+// The picture is drawn straight into the window's own pixels (SDL's window
+// surface: shared memory with the X server on X11), scaled there, and only
+// the changed rectangle is handed to the display. No renderer: showing a
+// small change costs about its own area, not the window's.
 struct Window::Sdl {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  std::vector<std::uint32_t> pixels;  // the screen as ARGB, 640 x 480
+  SDL_Surface* drawn_to = nullptr;  // the window surface last drawn into (SDL owns it)
+  int drawn_w = 0, drawn_h = 0;
+  PictureRect place{};
+  std::vector<std::uint16_t> source_column;  // for each picture column, its screen column
+  std::vector<std::uint16_t> source_row;     // for each picture row, its screen row
+  std::vector<std::uint8_t> screen;          // the screen's colour values as last taken
   bool full_screen = false;
 
   ~Sdl() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();  // all of it, down to the session bus SDL connected to
   }
@@ -81,6 +86,66 @@ bool start_video(bool insist, std::string* why) {
   return false;
 }
 
+bool drawable(const SDL_Surface* surface) {
+  return surface && (surface->format->BytesPerPixel == 4 || surface->format->BytesPerPixel == 2);
+}
+
+// Converts screen pixels x1..x2, y1..y2 through `colours` into their place in
+// the window surface, each picture pixel showing its nearest screen pixel.
+// A picture row that shows the same screen row as the one above is a copy.
+template <typename Pixel>
+SDL_Rect draw_picture(SDL_Surface* target, const PictureRect& place,
+                      const std::vector<std::uint16_t>& source_column,
+                      const std::vector<std::uint16_t>& source_row, const std::uint8_t* screen,
+                      const std::uint32_t (&colours)[16], const ChangedRect& rect) {
+  PixelRun columns = picture_run(rect.x1, rect.x2, kScreenWidth, place.w);
+  PixelRun rows = picture_run(rect.y1, rect.y2, kScreenHeight, place.h);
+  SDL_Rect drawn{place.x + columns.first, place.y + rows.first, columns.count, rows.count};
+  if (columns.count == 0 || rows.count == 0) return drawn;
+  Pixel palette[16];
+  for (int i = 0; i < 16; ++i) palette[i] = static_cast<Pixel>(colours[i]);
+  auto* base = static_cast<std::uint8_t*>(target->pixels);
+  const std::size_t span = static_cast<std::size_t>(columns.count) * sizeof(Pixel);
+  const Pixel* previous = nullptr;
+  int previous_source = -1;
+  for (int r = rows.first; r < rows.first + rows.count; ++r) {
+    auto* to =
+        reinterpret_cast<Pixel*>(base + static_cast<std::size_t>(place.y + r) * target->pitch) +
+        place.x + columns.first;
+    int source = source_row[r];
+    if (source == previous_source) {
+      std::memcpy(to, previous, span);
+    } else {
+      const std::uint8_t* from = screen + static_cast<std::size_t>(source) * kScreenWidth;
+      if (place.w == kScreenWidth) {
+        for (int c = 0; c < columns.count; ++c) to[c] = palette[from[columns.first + c] & 15];
+      } else if (place.w == 2 * kScreenWidth) {
+        // Even columns start a pair showing one screen pixel.
+        const std::uint8_t* pixel = from + columns.first / 2;
+        Pixel* out = to;
+        int left = columns.count;
+        if (columns.first & 1) {
+          *out++ = palette[*pixel++ & 15];
+          --left;
+        }
+        const int pairs = left / 2;
+        for (int i = 0; i < pairs; ++i) {
+          const Pixel p = palette[pixel[i] & 15];
+          out[2 * i] = p;
+          out[2 * i + 1] = p;
+        }
+        if (left & 1) out[2 * pairs] = palette[pixel[pairs] & 15];
+      } else {
+        const std::uint16_t* column = source_column.data() + columns.first;
+        for (int c = 0; c < columns.count; ++c) to[c] = palette[from[column[c]] & 15];
+      }
+      previous = to;
+      previous_source = source;
+    }
+  }
+  return drawn;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const std::string& title, int scale, bool insist,
@@ -92,25 +157,30 @@ std::unique_ptr<Window> Window::open(const std::string& title, int scale, bool i
     SDL_GetDisplayUsableBounds(0, &usable);
     scale = starting_scale(usable.w, usable.h);
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // On X11 the window's pixels are shared memory with the server: cheaper to
+  // show a part of than a texture drawn by OpenGL (a processor's work under
+  // Xvfb). SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   sdl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  kScreenWidth * scale, kScreenHeight * scale,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  SDL_Surface* first = nullptr;
   if (sdl->window) {
     SDL_SetWindowMinimumSize(sdl->window, kScreenWidth / 4, kScreenHeight / 4);
-    sdl->renderer = SDL_CreateRenderer(sdl->window, -1, 0);
-    if (!sdl->renderer) sdl->renderer = SDL_CreateRenderer(sdl->window, -1, SDL_RENDERER_SOFTWARE);
+    first = SDL_GetWindowSurface(sdl->window);
   }
-  if (sdl->renderer)
-    sdl->texture = SDL_CreateTexture(sdl->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
-  if (!sdl->texture) {
+  if (!first) {
     *why = SDL_GetError();
     return nullptr;
   }
-  // Shown only now: a renderer may have made SDL create the window anew.
+  if (!drawable(first)) {
+    *why = std::string("the window's pixel format is not supported: ") +
+           SDL_GetPixelFormatName(first->format->format);
+    return nullptr;
+  }
+  // Shown only now: SDL may have created the window anew for its pixels.
   SDL_ShowWindow(sdl->window);
-  sdl->pixels.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
+  sdl->screen.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0);
   SDL_StartTextInput();
   return std::unique_ptr<Window>(new Window(std::move(sdl)));
 }
@@ -126,23 +196,17 @@ void Window::mark(const ChangedRect& rect) {
 }
 
 void Window::refresh(const Surface& surface) {
-  if (surface.background != shown_background_) dirty_.add_all();
-  if (!dirty_.empty()) {
-    std::uint32_t colours[16];
-    for (int i = 0; i < 16; ++i) {
-      const Rgb& c = kPalette[i == 0 ? surface.background : i];
-      colours[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
-    }
-    for (int y = dirty_.y1; y <= dirty_.y2; ++y) {
-      const std::uint8_t* from = surface.row(y);
-      std::uint32_t* to = sdl_->pixels.data() + static_cast<std::size_t>(y) * kScreenWidth;
-      for (int x = dirty_.x1; x <= dirty_.x2; ++x) to[x] = colours[from[x] & 15];
-    }
-    SDL_Rect rect{dirty_.x1, dirty_.y1, dirty_.x2 - dirty_.x1 + 1, dirty_.y2 - dirty_.y1 + 1};
-    const std::uint32_t* first =
-        sdl_->pixels.data() + static_cast<std::size_t>(dirty_.y1) * kScreenWidth + dirty_.x1;
-    SDL_UpdateTexture(sdl_->texture, &rect, first, kScreenWidth * 4);
+  if (surface.background != shown_background_) {
     shown_background_ = surface.background;
+    dirty_.add_all();
+  }
+  if (!dirty_.empty()) {
+    const std::size_t width = static_cast<std::size_t>(dirty_.x2 - dirty_.x1 + 1);
+    for (int y = dirty_.y1; y <= dirty_.y2; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + dirty_.x1;
+      std::memcpy(sdl_->screen.data() + at, surface.pixels.data() + at, width);
+    }
+    pending_.add(dirty_.x1, dirty_.y1, dirty_.x2, dirty_.y2);
     dirty_.clear();
     needs_present_ = true;
   }
@@ -150,21 +214,58 @@ void Window::refresh(const Surface& surface) {
 }
 
 void Window::present() {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_->renderer, &w, &h);
-  PictureRect place = fit_picture(w, h);
-  SDL_Rect target{place.x, place.y, place.w, place.h};
-  SDL_SetRenderDrawColor(sdl_->renderer, 0, 0, 0, 255);
-  SDL_RenderClear(sdl_->renderer);
-  SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, &target);
-  SDL_RenderPresent(sdl_->renderer);
   needs_present_ = false;
+  SDL_Surface* target = SDL_GetWindowSurface(sdl_->window);
+  if (!drawable(target)) return;  // shown again at the next event or change
+  if (target != sdl_->drawn_to || target->w != sdl_->drawn_w || target->h != sdl_->drawn_h)
+    repaint_ = true;
+  if (repaint_) {
+    sdl_->drawn_to = target;
+    sdl_->drawn_w = target->w;
+    sdl_->drawn_h = target->h;
+    sdl_->place = fit_picture(target->w, target->h);
+    const PictureRect& place = sdl_->place;
+    sdl_->source_column.resize(static_cast<std::size_t>(place.w));
+    for (int c = 0; c < place.w; ++c)
+      sdl_->source_column[c] = static_cast<std::uint16_t>(c * kScreenWidth / place.w);
+    sdl_->source_row.resize(static_cast<std::size_t>(place.h));
+    for (int r = 0; r < place.h; ++r)
+      sdl_->source_row[r] = static_cast<std::uint16_t>(r * kScreenHeight / place.h);
+    pending_.add_all();
+  }
+  std::uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) {
+    const Rgb& c = kPalette[i == 0 ? shown_background_ : i];
+    colours[i] = SDL_MapRGB(target->format, c.r, c.g, c.b);
+  }
+  const bool lock = SDL_MUSTLOCK(target);
+  if (lock && SDL_LockSurface(target) != 0) return;
+  if (repaint_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+  SDL_Rect drawn{0, 0, 0, 0};
+  if (!pending_.empty()) {
+    drawn =
+        target->format->BytesPerPixel == 4
+            ? draw_picture<std::uint32_t>(target, sdl_->place, sdl_->source_column,
+                                          sdl_->source_row, sdl_->screen.data(), colours, pending_)
+            : draw_picture<std::uint16_t>(target, sdl_->place, sdl_->source_column,
+                                          sdl_->source_row, sdl_->screen.data(), colours, pending_);
+  }
+  if (lock) SDL_UnlockSurface(target);
+  // After a repaint or an exposure the whole window; otherwise the change.
+  const bool whole = repaint_ || pending_.empty();
+  if (whole)
+    SDL_UpdateWindowSurface(sdl_->window);
+  else if (drawn.w > 0 && drawn.h > 0)
+    SDL_UpdateWindowSurfaceRects(sdl_->window, &drawn, 1);
+  pending_.clear();
+  repaint_ = false;
 }
 
 void Window::toggle_full_screen() {
   sdl_->full_screen = !sdl_->full_screen;
   SDL_SetWindowFullscreen(sdl_->window, sdl_->full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   needs_present_ = true;
+  repaint_ = true;
 }
 
 WindowEvents Window::handle_events(const std::function<void(std::uint8_t)>& key) {
@@ -177,6 +278,9 @@ WindowEvents Window::handle_events(const std::function<void(std::uint8_t)>& key)
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) events.closed = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED)
+          repaint_ = true;
         needs_present_ = true;  // exposed, resized, restored, ...
         break;
       case SDL_KEYDOWN: {

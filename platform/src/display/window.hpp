@@ -46,8 +46,10 @@ class Window {
   void toggle_full_screen();
 
   std::unique_ptr<Sdl> sdl_;
-  ChangedRect dirty_;
+  ChangedRect dirty_;    // marked, not yet taken from the surface
+  ChangedRect pending_;  // taken, not yet drawn into the window
   bool needs_present_ = true;
+  bool repaint_ = true;  // borders and the whole picture, as after a resize
   std::uint8_t shown_background_ = 0;
 };
 

@@ -35,4 +35,12 @@ PictureRect fit_picture(int out_w, int out_h) {
   return {(out_w - w) / 2, (out_h - h) / 2, w, h};
 }
 
+PixelRun picture_run(int from, int to, int screen, int picture) {
+  // p shows from..to when from * picture <= p * screen < (to + 1) * picture.
+  auto first_at_least = [&](int limit) { return (limit * picture + screen - 1) / screen; };
+  int first = first_at_least(from);
+  int end = std::min(first_at_least(to + 1), picture);
+  return {first, std::max(end - first, 0)};
+}
+
 }  // namespace vga16

@@ -18,4 +18,14 @@ int starting_scale(int usable_w, int usable_h);
 // picture shrinks to fit, keeping its aspect.
 PictureRect fit_picture(int out_w, int out_h);
 
+// Along one axis: picture pixel p (of `picture` pixels) shows screen pixel
+// p * screen / picture (nearest neighbour). The picture pixels that show
+// screen pixels from..to are first..first + count - 1; count may be 0 when
+// the picture is smaller than the screen.
+struct PixelRun {
+  int first, count;
+  bool operator==(const PixelRun&) const = default;
+};
+PixelRun picture_run(int from, int to, int screen, int picture);
+
 }  // namespace vga16
