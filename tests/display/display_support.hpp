@@ -32,6 +32,7 @@ struct GifFrame {
   int left = 0, top = 0, width = 0, height = 0;
   int delay_cs = 0;
   int disposal = 0;
+  int transparent = NO_TRANSPARENT_COLOR;  // the index that leaves a pixel as it was
   bool local_palette = false;
   std::vector<Colour> palette;  // the one that applies: local or global
   std::vector<std::uint8_t> values;
@@ -47,15 +48,18 @@ struct Gif {
     for (const auto& f : frames) sum += f.delay_cs;
     return sum;
   }
-  // The picture after frames [0, count), as colours row by row.
+  // The picture after frames [0, count), as colours row by row: each frame
+  // pasted over the ones before it except where it is transparent.
   std::vector<Colour> picture_after(std::size_t count) const {
     std::vector<Colour> canvas(static_cast<std::size_t>(width) * height, Colour{0, 0, 0});
     for (std::size_t i = 0; i < count && i < frames.size(); ++i) {
       const GifFrame& f = frames[i];
       for (int y = 0; y < f.height; ++y)
-        for (int x = 0; x < f.width; ++x)
-          canvas[static_cast<std::size_t>(f.top + y) * width + f.left + x] =
-              f.palette[f.values[static_cast<std::size_t>(y) * f.width + x]];
+        for (int x = 0; x < f.width; ++x) {
+          const std::uint8_t value = f.values[static_cast<std::size_t>(y) * f.width + x];
+          if (value != f.transparent)
+            canvas[static_cast<std::size_t>(f.top + y) * width + f.left + x] = f.palette[value];
+        }
     }
     return canvas;
   }
@@ -100,6 +104,7 @@ inline Gif read_gif(const std::filesystem::path& path) {
     if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) {
       f.delay_cs = control.DelayTime;
       f.disposal = control.DisposalMode;
+      f.transparent = control.TransparentColor;
     }
     out.frames.push_back(std::move(f));
   }

@@ -2,6 +2,8 @@
 // stripes sample recorded with VGA16_RECORD and decoded with giflib.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "display/palette.hpp"
@@ -141,6 +143,90 @@ TEST_F(RecorderTest, ABackgroundChangeRepaintsValueZeroPixelsWithTheirOwnPalette
   EXPECT_EQ(std::vector<int>({back.left, back.top, back.width, back.height}),
             std::vector<int>({50, 60, 151, 141}));
   EXPECT_EQ(gif.picture_after(4)[200 * kScreenWidth + 200], (Colour{0, 0, 0}));
+}
+
+// The colours the screen shows, row by row, as a decoded picture gives them.
+std::vector<Colour> colours_of(const Surface& s) {
+  std::vector<Colour> out;
+  for (std::uint8_t v : s.pixels) {
+    const Rgb& c = kPalette[v == 0 ? s.background : v];
+    out.push_back({c.r, c.g, c.b});
+  }
+  return out;
+}
+
+// Values that every stored form finds costly to code.
+void paint_noise(Surface& s, int x1, int y1, int x2, int y2, unsigned seed) {
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      s.row(y)[x] = static_cast<std::uint8_t>((seed >> 16) & 15);
+    }
+  s.changed.add(x1, y1, x2, y2);
+}
+
+TEST_F(RecorderTest, EachFrameComposesTheScreenAsItWasWhateverFormItIsStoredIn) {
+  paint_noise(*screen_, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 7);
+  screen_->changed.clear();
+  start(0);
+  std::vector<std::vector<Colour>> expected{colours_of(*screen_)};
+  // Each step one sample, so each is one frame.
+  const std::function<void(Surface&)> steps[] = {
+      // Two far corners: the noise between them is kept as it was.
+      [](Surface& s) {
+        paint(s, 0, 0, 0, 0, 15);
+        paint(s, kScreenWidth - 1, kScreenHeight - 1, kScreenWidth - 1, kScreenHeight - 1, 15);
+      },
+      // New noise over a block: nothing of it kept.
+      [](Surface& s) { paint_noise(s, 100, 100, 199, 199, 3); },
+      // Another background: value 0 shows another colour, value 2 the same.
+      [](Surface& s) {
+        s.background = 2;
+        s.changed.add_all();
+      },
+      // Every other row of a block new, over the new background.
+      [](Surface& s) {
+        for (int y = 300; y < 400; y += 2) paint_noise(s, 300, y, 499, y, static_cast<unsigned>(y));
+      },
+      // Value 0 drawn where value 2 was shows no change; value 9 does.
+      [](Surface& s) {
+        for (int x = 300; x < 340; ++x) {
+          if (s.row(240)[x] == 2) s.row(240)[x] = 0;
+          if (s.row(241)[x] == 3) s.row(241)[x] = 9;
+        }
+        s.changed.add(300, 240, 339, 241);
+      },
+      // Every colour among the changed pixels, around kept ones.
+      [](Surface& s) {
+        for (int c = 0; c < 16; ++c) s.row(10)[20 + 2 * c] = static_cast<std::uint8_t>(c);
+        s.changed.add(20, 10, 50, 10);
+      },
+  };
+  double t = 0;
+  for (const auto& step : steps) {
+    step(*screen_);
+    advance(t, t + 20);
+    t += 20;
+    expected.push_back(colours_of(*screen_));
+  }
+  auto gif = finish(t);
+  ASSERT_EQ(gif.frames.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_TRUE(gif.picture_after(i + 1) == expected[i]) << "after frame " << i;
+  EXPECT_EQ(gif.frames[0].transparent, NO_TRANSPARENT_COLOR) << "nothing before it to keep";
+  const auto& corners = gif.frames[1];
+  EXPECT_EQ(corners.width * corners.height, kScreenWidth * kScreenHeight);
+  EXPECT_NE(corners.transparent, NO_TRANSPARENT_COLOR);
+  const auto kept = std::count(corners.values.begin(), corners.values.end(),
+                               static_cast<std::uint8_t>(corners.transparent));
+  EXPECT_GT(kept, static_cast<long>(corners.values.size()) * 9 / 10)
+      << "the noise between the corners is stored as transparent, not again";
+  const auto& rows = gif.frames[4];  // every other row new, after the background changed
+  ASSERT_NE(rows.transparent, NO_TRANSPARENT_COLOR);
+  EXPECT_GT(std::count(rows.values.begin(), rows.values.end(),
+                       static_cast<std::uint8_t>(rows.transparent)),
+            static_cast<long>(rows.values.size()) * 4 / 10)
+      << "the rows kept as they were";
 }
 
 TEST_F(RecorderTest, AChangeInTheSameHundredthAsTheStartJoinsTheFirstFrame) {

@@ -6,6 +6,15 @@
 // palette. The file loops forever and ends with the last picture held one
 // second. It depends on the clock alone, so a headless run records the same
 // bytes every time.
+//
+// A frame is stored in whichever of three forms giflib codes smallest: every
+// pixel of its rectangle as it shows; the pixels that show what the previous
+// frame left transparent; or those transparent only where they do not break
+// a run of one colour. Value 0 shows the background colour, the same colour
+// as the background's own value, so both are stored as index 0: the pixels
+// of one colour share one index. A frame with a palette of its own lists in
+// it only the colours its rectangle shows, after the background's at 0, so
+// that it needs fewer bits a pixel.
 #pragma once
 
 #include <gif_lib.h>
@@ -48,15 +57,36 @@ class Recorder {
   // Writes the pending frame, shown for `delay_cs` hundredths of a second.
   void write_pending(long delay_cs);
   void write_frame(const ChangedRect& rect, std::uint8_t background, int delay_cs);
+  // Fills the three forms of the frame at `rect` and chooses its palette
+  // (frame_palette_); returns the transparent index the other two use, or -1
+  // when the frame must be stored whole.
+  int prepare_forms(const ChangedRect& rect, std::uint8_t background);
+  // The bytes giflib codes `pixels` of a frame of `count` pixels into.
+  long coded_size(const ChangedRect& rect, const GifByteType* pixels, std::size_t count);
   void fail(const char* what);
+
+  static constexpr std::size_t kScreenPixels = std::size_t{kScreenWidth} * kScreenHeight;
+  enum Form { kWhole, kTransparent, kTransparentOutsideRuns, kForms };
 
   std::string path_;
   GifFileType* gif_;
+  // Codes the forms of a frame to count their bytes; writes nowhere.
+  GifFileType* trial_ = nullptr;
+  long trial_bytes_ = 0;
   std::array<ColorMapObject*, 16> palettes_{};  // by background colour
+  // A frame's own palette, of 2, 4, 8 or 16 entries; the one in use.
+  std::array<ColorMapObject*, 4> own_palettes_{};
+  const ColorMapObject* frame_palette_ = nullptr;  // nullptr: the first picture's
   std::uint8_t first_background_ = 0;
   // The picture the file shows once the pending frame is written.
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_{};
   std::uint8_t shown_background_ = 0;
+  // The colours (indices of the 16) the file shows before the pending
+  // frame, once a frame is written.
+  std::array<std::uint8_t, kScreenPixels> before_{};
+  bool before_known_ = false;
+  // The pending frame's rectangle row by row in each form.
+  std::array<std::array<GifByteType, kScreenPixels>, kForms> forms_{};
   ChangedRect dirty_;
   // The frame stored last, not yet written because its delay is not known.
   ChangedRect pending_;
