@@ -2,14 +2,11 @@
 // variables of its address), checks them before the program's first
 // statement, runs the main block with the page as display and keyboard, and
 // shows the end on the page.
-#include <new>
 #include <string>
 #include <vector>
 
 #include "console.hpp"
-#include "run/run.hpp"
-#include "services/runtime.hpp"
-#include "settings/settings.hpp"
+#include "run/main_block.hpp"
 #include "web/page.hpp"
 #include "web/page_display.hpp"
 
@@ -40,39 +37,9 @@ int run_program() {
   std::vector<char*> environment;
   for (std::string& line : lines) environment.push_back(line.data());
   environment.push_back(nullptr);
-  std::string error;
-  auto settings = vga16::read_settings(environment.data(), &error);
-  if (!settings) {
-    vga16::run::note(error);
-    return 2;
-  }
-  int code = 0;
-  bool heap_overflow = false;
-  try {
-    vga16::start_run(std::move(*settings));
-    vga16::web::start_page();
-    MainBlock();
-  } catch (const vga16::run::ProgramEnd& end) {
-    code = end.exit_code;
-  } catch (const std::bad_alloc&) {
-    heap_overflow = true;
-  }
-  if (heap_overflow) {
-    // Reported like every run-time error, after the output before it.
-    code = 203;
-    if (vga16::runtime().writer) {
-      try {
-        vga16::runtime_error(203, nullptr);
-      } catch (const vga16::run::ProgramEnd& end) {
-        code = end.exit_code;
-      }
-    }
-  }
-  try {
-    return vga16::finish_run(code);
-  } catch (const vga16::run::ProgramEnd& end) {
-    return end.exit_code;
-  }
+  return vga16::run::run_main_block(
+      environment.data(),
+      {.main_block = MainBlock, .started = vga16::web::start_page, .handle_signals = false});
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+#include "run/main_block.hpp"
+
+#include <new>
+#include <string>
+
+#include "run/run.hpp"
+#include "services/runtime.hpp"
+#include "settings/settings.hpp"
+
+namespace vga16::run {
+
+int run_main_block(char** environment, const MainBlockRun& run) {
+  std::string error;
+  auto settings = read_settings(environment, &error);
+  if (!settings) {
+    note(error);
+    return 2;
+  }
+  if (run.handle_signals) install_signal_handlers();
+  int code = 0;
+  bool heap_overflow = false;
+  try {
+    start_run(std::move(*settings));
+    if (run.started) run.started();
+    run.main_block();
+  } catch (const ProgramEnd& end) {
+    code = end.exit_code;
+  } catch (const std::bad_alloc&) {
+    heap_overflow = true;
+  }
+  if (heap_overflow) {
+    // Reported like every run-time error, after the output before it.
+    code = 203;
+    if (runtime().writer) {
+      try {
+        runtime_error(203, nullptr);
+      } catch (const ProgramEnd& end) {
+        code = end.exit_code;
+      }
+    }
+  }
+  try {
+    return finish_run(code);
+  } catch (const ProgramEnd& end) {
+    return end.exit_code;
+  }
+}
+
+}  // namespace vga16::run
