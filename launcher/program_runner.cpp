@@ -37,6 +37,16 @@ std::vector<std::string> environment_for(const RunSettings& s) {
   return env;
 }
 
+// Replaces this process with the program and its environment; returns only on failure.
+void exec_with(const std::filesystem::path& path, std::vector<std::string>& env) {
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = path.string();
+  char* argv[] = {program.data(), nullptr};
+  execve(program.c_str(), argv, envp.data());
+}
+
 // In the child: standard input and output as the settings ask, then the program.
 [[noreturn]] void start_in_child(const std::filesystem::path& path, const RunSettings& s,
                                  std::vector<std::string>& env) {
@@ -51,12 +61,7 @@ std::vector<std::string> environment_for(const RunSettings& s) {
       dup2(log_fd, 2);
     }
   }
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = path.string();
-  char* argv[] = {program.data(), nullptr};
-  execve(program.c_str(), argv, envp.data());
+  exec_with(path, env);
   _exit(127);
 }
 
@@ -72,13 +77,8 @@ std::filesystem::path program_path(std::string_view name) {
 std::string exec_program(std::string_view name, const RunSettings& settings) {
   std::filesystem::path path = program_path(name);
   std::vector<std::string> env = environment_for(settings);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = path.string();
-  char* argv[] = {program.data(), nullptr};
-  execve(program.c_str(), argv, envp.data());
-  return "cannot start " + program + ": " + std::strerror(errno);
+  exec_with(path, env);
+  return "cannot start " + path.string() + ": " + std::strerror(errno);
 }
 
 int run_program(std::string_view name, const RunSettings& settings, std::string& error) {

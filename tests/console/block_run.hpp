@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "run/main_block.hpp"
 #include "run/run.hpp"
 #include "services/runtime.hpp"
 #include "settings/settings.hpp"
@@ -44,25 +45,7 @@ namespace detail {
   std::vector<char*> environment;
   for (auto& s : strings) environment.push_back(s.data());
   environment.push_back(nullptr);
-  std::string error;
-  auto settings = read_settings(environment.data(), &error);
-  if (!settings) {
-    run::note(error);
-    _exit(2);
-  }
-  run::install_signal_handlers();
-  int code = 0;
-  try {
-    start_run(std::move(*settings));
-    block();
-  } catch (const run::ProgramEnd& end) {
-    code = end.exit_code;
-  }
-  try {
-    code = finish_run(code);
-  } catch (const run::ProgramEnd& end) {
-    code = end.exit_code;
-  }
+  const int code = run::run_main_block(environment.data(), {.main_block = block});
   std::fflush(stdout);
   std::fflush(stderr);
   _exit(code);

@@ -2,10 +2,12 @@
 // statement, the main block, and the one way out that completes every output.
 #pragma once
 
+#include <functional>
+
 namespace vga16::run {
 
 struct MainBlockRun {
-  void (*main_block)();
+  std::function<void()> main_block;
   void (*started)() = nullptr;  // called once the run has started, before the block
   bool handle_signals = true;   // stop signals end the run by the way out
 };
