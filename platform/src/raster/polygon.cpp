@@ -7,13 +7,21 @@
 // one span. Then the outline is drawn with the pen through every point and
 // back to the first, so the border covers the inside's boundary pixels.
 //
-// The crossings of one row sit in a fixed buffer of kMaxPolygonPoints: a
-// polygon with more points is outlined but not filled.
+// The rows are walked top to bottom over the screen's rows only, with a
+// table of the edges that cross the current row: an edge joins it at its
+// first visible row and leaves after its last, and its exact crossing is
+// stepped from row to row with integer arithmetic, no division per row. The
+// table is kept sorted by crossing, which from one row to the next changes
+// only where edges cross, so re-sorting it is a pass of insertion sort.
+//
+// The edges sit in fixed buffers of kMaxPolygonPoints: a polygon with more
+// points is outlined but not filled.
 #include <algorithm>
 
 #include "raster/line_drawing.hpp"
 #include "raster/plotter.hpp"
 #include "raster/raster.hpp"
+#include "raster/row_fill.hpp"
 
 namespace vga16::raster {
 namespace {
@@ -31,104 +39,117 @@ Int floor_div(Int n, Int d) {
   return q;
 }
 
-// Where a row crosses an edge: floor of the exact x, and whether x has a
-// fraction (then ceil = floor + 1). Clamped just outside the screen, which
-// keeps the order and the spans' visible parts.
-struct Crossing {
-  long long floor_x;
-  bool fraction;
-  bool operator<(const Crossing& o) const {
-    return floor_x != o.floor_x ? floor_x < o.floor_x : (!fraction && o.fraction);
-  }
-};
-
-// A non-horizontal edge from (ax, ay), crossed by the rows lo <= y < hi at
-// x = ax + (y - ay) * run / rise, rise > 0. narrow: the product fits in 64
-// bits, so the crossing needs no 128-bit division.
+// A non-horizontal edge while it crosses the rows first..last - 1 (already
+// cut to the screen). Its crossing with the current row is at
+// x + r / rise exactly, 0 <= r < rise; the next row's is step_x + step_r /
+// rise further. With |x| below 2^34 and r, step_r below rise <= 2^32 no sum
+// overflows. key orders the crossings: twice floor(x) clamped just outside
+// the screen, plus 1 when x has a fraction, so that equal floors put the
+// whole x first (a clamp keeps the order and the spans' visible parts).
 struct Edge {
-  long long lo, hi, ax, ay, run, rise;
-  bool narrow;
-  // A narrow edge steps its crossing from row to row without dividing:
-  // x = ax + q + r / rise with 0 <= r < rise, from the first row it crosses.
-  // (No member initialisers: the fixed array of edges is left unset until used.)
-  bool started;
-  long long q, r, step_q, step_r;
+  long long x, r, step_x, step_r, rise;
+  int first, last, key;
 };
 
-// The crossing of a narrow edge with row y, the rows taken in increasing
-// order.
-Crossing stepped_crossing(Edge& e, long long y) {
-  if (!e.started) {
-    const long long num = (y - e.ay) * e.run;
-    e.q = floor_div(num, e.rise);
-    e.r = num - e.q * e.rise;
-    e.step_q = floor_div(e.run, e.rise);
-    e.step_r = e.run - e.step_q * e.rise;
-    e.started = true;
-  } else {
-    e.q += e.step_q;
-    e.r += e.step_r;
-    if (e.r >= e.rise) {
-      e.r -= e.rise;
-      ++e.q;
-    }
+// The edge from a to b, rows cut to [0, kScreenHeight); false when it
+// crosses no row of the screen.
+bool make_edge(const Point& a, const Point& b, Edge& e) {
+  if (a.y == b.y) return false;
+  long long run = static_cast<long long>(b.x) - a.x, rise = static_cast<long long>(b.y) - a.y;
+  if (rise < 0) {
+    run = -run;
+    rise = -rise;
   }
-  return {std::clamp<long long>(e.ax + e.q, -2, kScreenWidth + 1), e.r != 0};
+  const long long lo = std::max<long long>(std::min(a.y, b.y), 0);
+  const long long hi = std::min<long long>(std::max(a.y, b.y), kScreenHeight);
+  if (lo >= hi) return false;
+  // The crossing of row lo: a.x + (lo - a.y) * run / rise, |lo - a.y| <= rise.
+  const long long dy = lo - a.y;
+  constexpr long long kNarrow = 1LL << 31;  // below it the product fits in 63 bits
+  long long q;
+  if (run > -kNarrow && run < kNarrow && rise < kNarrow) {
+    const long long num = dy * run;
+    q = floor_div(num, rise);
+    e.r = num - q * rise;
+  } else {
+    const i128 num = static_cast<i128>(dy) * run;
+    const i128 wide_q = floor_div<i128>(num, rise);
+    q = static_cast<long long>(wide_q);
+    e.r = static_cast<long long>(num - wide_q * rise);
+  }
+  e.x = a.x + q;
+  e.step_x = floor_div(run, rise);
+  e.step_r = run - e.step_x * rise;
+  e.rise = rise;
+  e.first = static_cast<int>(lo);
+  e.last = static_cast<int>(hi);
+  return true;
 }
 
-template <class Int>
-Crossing crossing(const Edge& e, long long y) {
-  const Int num = static_cast<Int>(y - e.ay) * e.run;
-  const Int f = floor_div<Int>(num, e.rise);
-  const i128 x = e.ax + static_cast<i128>(f);
-  return {static_cast<long long>(std::clamp<i128>(x, -2, kScreenWidth + 1)), f * e.rise != num};
+int crossing_key(const Edge& e) {
+  const long long floor_x = std::clamp<long long>(e.x, -2, kScreenWidth + 1);
+  return static_cast<int>(2 * floor_x) + (e.r != 0 ? 1 : 0);
+}
+
+void step(Edge& e) {
+  e.x += e.step_x;
+  e.r += e.step_r;
+  if (e.r >= e.rise) {
+    e.r -= e.rise;
+    ++e.x;
+  }
 }
 
 void fill_inside(Plotter& p, std::span<const Point> pts, std::uint8_t fill) {
   const std::size_t n = pts.size();
   if (n < 3 || n > kMaxPolygonPoints) return;
-  long long ymin = pts[0].y, ymax = pts[0].y;
   Edge edges[kMaxPolygonPoints];
   std::size_t edge_count = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const Point& a = pts[i];
-    const Point& b = pts[i + 1 == n ? 0 : i + 1];
-    ymin = std::min<long long>(ymin, a.y);
-    ymax = std::max<long long>(ymax, a.y);
-    if (a.y == b.y) continue;
-    const long long run = static_cast<long long>(b.x) - a.x,
-                    rise = static_cast<long long>(b.y) - a.y;
-    constexpr long long kNarrow = 1LL << 31;  // |y - ay| <= |rise|: the product stays below 2^62
-    edges[edge_count++] = {std::min(a.y, b.y),
-                           std::max(a.y, b.y),
-                           a.x,
-                           a.y,
-                           rise < 0 ? -run : run,
-                           rise < 0 ? -rise : rise,
-                           run > -kNarrow && run < kNarrow && rise > -kNarrow && rise < kNarrow,
-                           false,
-                           0,
-                           0,
-                           0,
-                           0};
-  }
-  ymin = std::max<long long>(ymin, 0);
-  ymax = std::min<long long>(ymax, kScreenHeight - 1);
-  Crossing crossings[kMaxPolygonPoints];
-  for (long long y = ymin; y <= ymax; ++y) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < edge_count; ++i) {
-      Edge& e = edges[i];
-      if (y < e.lo || y >= e.hi) continue;
-      crossings[count++] = e.narrow ? stepped_crossing(e, y) : crossing<i128>(e, y);
+  for (std::size_t i = 0; i < n; ++i)
+    if (make_edge(pts[i], pts[i + 1 == n ? 0 : i + 1], edges[edge_count])) ++edge_count;
+  if (edge_count == 0) return;
+  std::sort(edges, edges + edge_count,
+            [](const Edge& a, const Edge& b) { return a.first < b.first; });
+
+  Edge* active[kMaxPolygonPoints];
+  std::size_t active_count = 0, next = 0;
+  Surface& s = p.surface();
+  long written = 0;
+  int x1 = kScreenWidth, y1 = kScreenHeight, x2 = -1, y2 = -1;
+  for (int y = edges[0].first; y < kScreenHeight && (active_count > 0 || next < edge_count); ++y) {
+    if (active_count == 0 && edges[next].first > y) y = edges[next].first;
+    while (next < edge_count && edges[next].first == y) active[active_count++] = &edges[next++];
+    // Keys, then insertion sort by key: nearly sorted from the row before.
+    for (std::size_t i = 0; i < active_count; ++i) {
+      Edge* e = active[i];
+      e->key = crossing_key(*e);
+      std::size_t j = i;
+      for (; j > 0 && active[j - 1]->key > e->key; --j) active[j] = active[j - 1];
+      active[j] = e;
     }
-    std::sort(crossings, crossings + count);
-    for (std::size_t i = 0; i + 1 < count; i += 2) {
-      const long long left = crossings[i].floor_x + (crossings[i].fraction ? 1 : 0);
-      const long long right = crossings[i + 1].floor_x;
-      if (left <= right) p.span(left, right, y, fill);
+    std::uint8_t* const row = s.row(y);
+    for (std::size_t i = 0; i + 1 < active_count; i += 2) {
+      const int left = std::max((active[i]->key + 1) >> 1, 0);
+      const int right = std::min(active[i + 1]->key >> 1, kScreenWidth - 1);
+      if (left > right) continue;
+      detail::fill_run(row + left, static_cast<std::size_t>(right - left + 1), fill);
+      written += right - left + 1;
+      x1 = std::min(x1, left);
+      x2 = std::max(x2, right);
+      y1 = std::min(y1, y);
+      y2 = y;
     }
+    // Step the edges that go on to the next row; drop the others.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < active_count; ++i) {
+      Edge* e = active[i];
+      if (y + 1 >= e->last) continue;
+      step(*e);
+      active[kept++] = e;
+    }
+    active_count = kept;
   }
+  p.wrote(x1, y1, x2, y2, written);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// Filling a run of pixels of one row with one colour, for the fills that
+// write many spans of a few hundred pixels. A memset of a variable length
+// with a variable byte is expanded by the compiler into `rep stos`, whose
+// start-up costs more than the whole store of such a span; here the run is
+// written with 16-byte stores (8-byte ones without SSE2), the last store
+// overlapping the one before instead of a byte loop for the tail.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vga16::raster::detail {
+
+// The n >= 1 bytes at p set to c.
+inline void fill_run(std::uint8_t* p, std::size_t n, std::uint8_t c) {
+  const std::uint64_t word = 0x0101010101010101ULL * c;
+#if defined(__SSE2__)
+  if (n >= 16) {
+    const __m128i v = _mm_set1_epi8(static_cast<char>(c));
+    std::uint8_t* const last = p + n - 16;
+    for (; p < last; p += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(last), v);
+    return;
+  }
+#else
+  if (n >= 16) {
+    std::uint8_t* const last = p + n - 8;
+    for (; p < last; p += 8) std::memcpy(p, &word, 8);
+    std::memcpy(last, &word, 8);
+    return;
+  }
+#endif
+  if (n >= 8) {
+    std::memcpy(p, &word, 8);
+    std::memcpy(p + n - 8, &word, 8);
+  } else if (n >= 4) {
+    const auto half = static_cast<std::uint32_t>(word);
+    std::memcpy(p, &half, 4);
+    std::memcpy(p + n - 4, &half, 4);
+  } else {
+    p[0] = c;
+    p[n / 2] = c;
+    p[n - 1] = c;
+  }
+}
+
+}  // namespace vga16::raster::detail
