@@ -43,12 +43,10 @@ Int floor_div(Int n, Int d) {
 // cut to the screen). Its crossing with the current row is at
 // x + r / rise exactly, 0 <= r < rise; the next row's is step_x + step_r /
 // rise further. With |x| below 2^34 and r, step_r below rise <= 2^32 no sum
-// overflows. key orders the crossings: twice floor(x) clamped just outside
-// the screen, plus 1 when x has a fraction, so that equal floors put the
-// whole x first (a clamp keeps the order and the spans' visible parts).
+// overflows.
 struct Edge {
   long long x, r, step_x, step_r, rise;
-  int first, last, key;
+  int first, last;
 };
 
 // The edge from a to b, rows cut to [0, kScreenHeight); false when it
@@ -86,6 +84,11 @@ bool make_edge(const Point& a, const Point& b, Edge& e) {
   return true;
 }
 
+// The order of the crossings: twice floor(x) clamped just outside the
+// screen, plus 1 when x has a fraction, so that equal floors put the whole x
+// first (the clamp keeps the order and the spans' visible parts). The span
+// between two crossings is (key + 1) / 2 .. key / 2, rounded down: ceil of
+// the left x to floor of the right one.
 int crossing_key(const Edge& e) {
   const long long floor_x = std::clamp<long long>(e.x, -2, kScreenWidth + 1);
   return static_cast<int>(2 * floor_x) + (e.r != 0 ? 1 : 0);
@@ -111,26 +114,39 @@ void fill_inside(Plotter& p, std::span<const Point> pts, std::uint8_t fill) {
   std::sort(edges, edges + edge_count,
             [](const Edge& a, const Edge& b) { return a.first < b.first; });
 
-  Edge* active[kMaxPolygonPoints];
+  // The edges crossing row y, sorted by their crossings' keys.
+  struct Active {
+    int key;
+    Edge* edge;
+  };
+  Active active[kMaxPolygonPoints];
   std::size_t active_count = 0, next = 0;
   Surface& s = p.surface();
   long written = 0;
   int x1 = kScreenWidth, y1 = kScreenHeight, x2 = -1, y2 = -1;
-  for (int y = edges[0].first; y < kScreenHeight && (active_count > 0 || next < edge_count); ++y) {
-    if (active_count == 0 && edges[next].first > y) y = edges[next].first;
-    while (next < edge_count && edges[next].first == y) active[active_count++] = &edges[next++];
-    // Keys, then insertion sort by key: nearly sorted from the row before.
+  for (int y = edges[0].first; active_count > 0 || next < edge_count; ++y) {
+    if (active_count == 0) y = std::max(y, edges[next].first);
+    if (y >= kScreenHeight) break;
+    while (next < edge_count && edges[next].first == y)
+      active[active_count++].edge = &edges[next++];
+    // One pass: drop the edges that ended above this row, take the others'
+    // crossings, step them on to the next row and sort them in by key
+    // (insertion sort: the order mostly holds from the row before).
+    std::size_t count = 0;
     for (std::size_t i = 0; i < active_count; ++i) {
-      Edge* e = active[i];
-      e->key = crossing_key(*e);
-      std::size_t j = i;
-      for (; j > 0 && active[j - 1]->key > e->key; --j) active[j] = active[j - 1];
-      active[j] = e;
+      Edge* const e = active[i].edge;
+      if (e->last <= y) continue;
+      const int key = crossing_key(*e);
+      step(*e);
+      std::size_t j = count++;
+      for (; j > 0 && active[j - 1].key > key; --j) active[j] = active[j - 1];
+      active[j] = {key, e};
     }
+    active_count = count;
     std::uint8_t* const row = s.row(y);
-    for (std::size_t i = 0; i + 1 < active_count; i += 2) {
-      const int left = std::max((active[i]->key + 1) >> 1, 0);
-      const int right = std::min(active[i + 1]->key >> 1, kScreenWidth - 1);
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
+      const int left = std::max((active[i].key + 1) >> 1, 0);
+      const int right = std::min(active[i + 1].key >> 1, kScreenWidth - 1);
       if (left > right) continue;
       detail::fill_run(row + left, static_cast<std::size_t>(right - left + 1), fill);
       written += right - left + 1;
@@ -139,15 +155,6 @@ void fill_inside(Plotter& p, std::span<const Point> pts, std::uint8_t fill) {
       y1 = std::min(y1, y);
       y2 = y;
     }
-    // Step the edges that go on to the next row; drop the others.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < active_count; ++i) {
-      Edge* e = active[i];
-      if (y + 1 >= e->last) continue;
-      step(*e);
-      active[kept++] = e;
-    }
-    active_count = kept;
   }
   p.wrote(x1, y1, x2, y2, written);
 }
