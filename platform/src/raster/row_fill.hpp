@@ -23,7 +23,18 @@ inline void fill_run(std::uint8_t* p, std::size_t n, std::uint8_t c) {
   if (n >= 16) {
     const __m128i v = _mm_set1_epi8(static_cast<char>(c));
     std::uint8_t* const last = p + n - 16;
-    for (; p < last; p += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    // Aligned stores between the first and the last, so none straddles two
+    // cache lines, four to a turn of the loop.
+    auto* q = reinterpret_cast<std::uint8_t*>((reinterpret_cast<std::uintptr_t>(p) + 16) &
+                                              ~std::uintptr_t{15});
+    for (; last - q > 48; q += 64) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(q), v);
+      _mm_store_si128(reinterpret_cast<__m128i*>(q + 16), v);
+      _mm_store_si128(reinterpret_cast<__m128i*>(q + 32), v);
+      _mm_store_si128(reinterpret_cast<__m128i*>(q + 48), v);
+    }
+    for (; q < last; q += 16) _mm_store_si128(reinterpret_cast<__m128i*>(q), v);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(last), v);
     return;
   }
