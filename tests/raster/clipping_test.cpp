@@ -219,6 +219,32 @@ TEST(Clipping, HugeShapesAroundTheScreenDrawOnlyTheirVisiblePart) {
   EXPECT_NE(get_pixel(*s, 320, 240), 0);
 }
 
+TEST(Clipping, PolygonEdgeBetweenFarPointsCrossesEachRowExactly) {
+  // The edge from a to b crosses row y at x = 100 + 2 y + y / 999 999 999: a
+  // whole x on row 0 and just past one on every row below, so the fill's
+  // left end is 100 on row 0 and 101 + 2 y below. The product of its run and
+  // row 0's distance from a needs more than the 53 bits of a double: any
+  // rounding of it moves the left end of row 0 or of the rows just below.
+  // The third point puts the rest of the triangle far to the right. Each
+  // pixel is checked by the side of the edge it lies on:
+  // (x - ax) rise >= (y - ay) run, exactly.
+  constexpr Point a{-1'999'999'899, -999'999'999};
+  constexpr Point b{2'000'000'099, 999'999'999};  // a + (3 999 999 998, 1 999 999 998)
+  const Point points[] = {a, b, {INT_MAX, a.y}};
+  auto s = blank_surface();
+  const long written = fill_polygon(*s, points, 4, Pen{15, 0x0000, 1});
+  using i128 = __int128;
+  const i128 run = i128{b.x} - a.x, rise = i128{b.y} - a.y;
+  long inside = 0;
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const bool right_of_edge = (i128{x} - a.x) * rise >= (i128{y} - a.y) * run;
+      inside += right_of_edge;
+      ASSERT_EQ(get_pixel(*s, x, y), right_of_edge ? 4 : 0) << x << ", " << y;
+    }
+  EXPECT_EQ(written, inside);
+}
+
 TEST(Clipping, PixelsOffTheScreenAreNotWrappedOntoIt) {
   auto s = blank_surface();
   const Point off[] = {{640, 0},   {-1, 0},        {0, 480},    {0, -1},      {640 + 65536, 0},

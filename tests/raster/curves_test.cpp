@@ -12,6 +12,7 @@ namespace vga16::raster {
 namespace {
 
 using testing::blank_surface;
+using testing::count_value;
 using testing::picture;
 using testing::set_pixels;
 
@@ -233,6 +234,90 @@ TEST(FilledShapes, PieSliceIsArcTwoRadiiAndTheInsideBetween) {
   EXPECT_EQ(ends.y_start, 240);
   EXPECT_EQ(ends.x_end, 320);
   EXPECT_EQ(ends.y_end, 210);
+}
+
+// A pen with no bit of its pattern set draws no outline: what these show is
+// the inside alone.
+const Pen kNoOutline{15, 0x0000, 1};
+
+struct PolygonCase {
+  const char* name;
+  std::vector<Point> points;      // from (kCx, kCy)
+  std::vector<std::string> rows;  // the 9 x 7 region at (kCx, kCy)
+  long written;  // the count returned: a pixel where two spans meet is written twice
+};
+
+// Row y crosses the edges with min(y0, y1) <= y < max(y0, y1); the
+// crossings, sorted, are taken in pairs, and each pair fills ceil(left) to
+// floor(right).
+const PolygonCase kPolygons[] = {
+    {"triangle: the top edge's row is filled, the bottom vertex's is not",
+     {{0, 0}, {8, 0}, {0, 4}},
+     {"#########", "#######..", "#####....", "###......", ".........", ".........", "........."},
+     24},
+    {"fractions on the right round down: x = 0, 5/3, 10/3",
+     {{0, 0}, {5, 3}, {0, 3}},
+     {"#........", "##.......", "####.....", ".........", ".........", ".........", "........."},
+     7},
+    {"fractions on the left round up: x = 8, 19/3, 14/3",
+     {{8, 0}, {8, 3}, {3, 3}},
+     {"........#", ".......##", ".....####", ".........", ".........", ".........", "........."},
+     7},
+    {"edges that cross change places: a bow tie, even-odd; row 2 is two spans meeting at x = 3",
+     {{0, 0}, {6, 4}, {6, 0}, {0, 4}},
+     {"#.....#..", "##...##..", "#######..", "##...##..", ".........", ".........", "........."},
+     18},
+    {"edges that end part-way down: a notch from the top",
+     {{0, 0}, {4, 3}, {8, 0}, {8, 6}, {0, 6}},
+     {"#.......#", "##.....##", "###...###", "#########", "#########", "#########", "........."},
+     39},
+    {"edges that begin part-way down: a notch from the bottom; row 3 is two spans meeting",
+     {{0, 0}, {8, 0}, {8, 6}, {4, 3}, {0, 6}},
+     {"#########", "#########", "#########", "#########", "###...###", "##.....##", "........."},
+     47},
+};
+
+TEST(FilledShapes, FillPolygonFillsBetweenPairsOfCrossings) {
+  for (const PolygonCase& c : kPolygons) {
+    auto s = blank_surface();
+    std::vector<Point> points;
+    for (const Point& q : c.points) points.push_back({kCx + q.x, kCy + q.y});
+    const long written = fill_polygon(*s, points, 4, kNoOutline);
+    EXPECT_EQ(picture(*s, kCx, kCy, 9, 7), c.rows) << c.name;
+    long inside = 0;
+    int x1 = kScreenWidth, y1 = kScreenHeight, x2 = -1, y2 = -1;
+    for (int y = 0; y < 7; ++y)
+      for (int x = 0; x < 9; ++x)
+        if (c.rows[y][x] == '#') {
+          ++inside;
+          x1 = std::min(x1, kCx + x);
+          y1 = std::min(y1, kCy + y);
+          x2 = std::max(x2, kCx + x);
+          y2 = std::max(y2, kCy + y);
+        }
+    EXPECT_EQ(count_value(*s, 4), inside) << c.name << ": nothing outside the region";
+    EXPECT_EQ(written, c.written) << c.name;
+    EXPECT_EQ(s->changed.x1, x1) << c.name;
+    EXPECT_EQ(s->changed.y1, y1) << c.name;
+    EXPECT_EQ(s->changed.x2, x2) << c.name;
+    EXPECT_EQ(s->changed.y2, y2) << c.name;
+  }
+}
+
+TEST(FilledShapes, FillPolygonWritesSpansOfEveryLengthAtEveryAlignment) {
+  // Row y of the triangle (x0, 0), (x0 + 480, 480), (x0, 480) is x0 .. x0 + y:
+  // every length from 1 to 480 pixels, from 16 starting columns, over a
+  // picture that shows any pixel written beside a span.
+  auto s = blank_surface();
+  for (int x0 = 0; x0 < 16; ++x0) {
+    bar(*s, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 9);
+    const Point points[] = {{x0, 0}, {x0 + 480, 480}, {x0, 480}};
+    EXPECT_EQ(fill_polygon(*s, points, 4, kNoOutline), 480L * 481 / 2) << x0;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        ASSERT_EQ(s->row(y)[x], x >= x0 && x <= x0 + y ? 4 : 9)
+            << "from column " << x0 << ": " << x << ", " << y;
+  }
 }
 
 }  // namespace
