@@ -11,8 +11,11 @@
 // table of the edges that cross the current row: an edge joins it at its
 // first visible row and leaves after its last, and its exact crossing is
 // stepped from row to row with integer arithmetic, no division per row. The
-// table is kept sorted by crossing, which from one row to the next changes
-// only where edges cross, so re-sorting it is a pass of insertion sort.
+// table changes only at the rows where an edge joins or leaves, so the rows
+// between are walked as one run. In a run the table is kept sorted by
+// crossing, which from one row to the next changes only where edges cross,
+// so re-sorting it is a pass of insertion sort; a run of two edges (every
+// run of a convex polygon) just takes the smaller crossing first.
 //
 // The edges sit in fixed buffers of kMaxPolygonPoints: a polygon with more
 // points is outlined but not filled.
@@ -114,7 +117,7 @@ void fill_inside(Plotter& p, std::span<const Point> pts, std::uint8_t fill) {
   std::sort(edges, edges + edge_count,
             [](const Edge& a, const Edge& b) { return a.first < b.first; });
 
-  // The edges crossing row y, sorted by their crossings' keys.
+  // The edges crossing the current row, sorted by their crossings' keys.
   struct Active {
     int key;
     Edge* edge;
@@ -124,36 +127,59 @@ void fill_inside(Plotter& p, std::span<const Point> pts, std::uint8_t fill) {
   Surface& s = p.surface();
   long written = 0;
   int x1 = kScreenWidth, y1 = kScreenHeight, x2 = -1, y2 = -1;
-  for (int y = edges[0].first; active_count > 0 || next < edge_count; ++y) {
-    if (active_count == 0) y = std::max(y, edges[next].first);
-    if (y >= kScreenHeight) break;
+  auto span = [&](int y, int left_key, int right_key) {
+    const int left = std::max((left_key + 1) >> 1, 0);
+    const int right = std::min(right_key >> 1, kScreenWidth - 1);
+    if (left > right) return;
+    detail::fill_run(s.row(y) + left, static_cast<std::size_t>(right - left + 1), fill);
+    written += right - left + 1;
+    x1 = std::min(x1, left);
+    x2 = std::max(x2, right);
+    y1 = std::min(y1, y);
+    y2 = y;
+  };
+  int y = edges[0].first;
+  while (y < kScreenHeight) {
     while (next < edge_count && edges[next].first == y)
       active[active_count++].edge = &edges[next++];
-    // One pass: drop the edges that ended above this row, take the others'
-    // crossings, step them on to the next row and sort them in by key
-    // (insertion sort: the order mostly holds from the row before).
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < active_count; ++i) {
-      Edge* const e = active[i].edge;
-      if (e->last <= y) continue;
-      const int key = crossing_key(*e);
-      step(*e);
-      std::size_t j = count++;
-      for (; j > 0 && active[j - 1].key > key; --j) active[j] = active[j - 1];
-      active[j] = {key, e};
+    // The rows y .. until - 1 are crossed by the same edges.
+    int until = next < edge_count ? edges[next].first : kScreenHeight;
+    for (std::size_t i = 0; i < active_count; ++i) until = std::min(until, active[i].edge->last);
+    if (active_count == 2) {
+      Edge& a = *active[0].edge;
+      Edge& b = *active[1].edge;
+      for (; y < until; ++y) {
+        const int ka = crossing_key(a), kb = crossing_key(b);
+        step(a);
+        step(b);
+        span(y, std::min(ka, kb), std::max(ka, kb));
+      }
+    } else {
+      for (; y < until; ++y) {
+        // Take the crossings, step the edges on to the next row and sort
+        // them in by key (insertion sort: the order mostly holds from the
+        // row before).
+        for (std::size_t i = 0; i < active_count; ++i) {
+          Edge* const e = active[i].edge;
+          const int key = crossing_key(*e);
+          step(*e);
+          std::size_t j = i;
+          for (; j > 0 && active[j - 1].key > key; --j) active[j] = active[j - 1];
+          active[j] = {key, e};
+        }
+        for (std::size_t i = 0; i + 1 < active_count; i += 2)
+          span(y, active[i].key, active[i + 1].key);
+      }
     }
-    active_count = count;
-    std::uint8_t* const row = s.row(y);
-    for (std::size_t i = 0; i + 1 < count; i += 2) {
-      const int left = std::max((active[i].key + 1) >> 1, 0);
-      const int right = std::min(active[i + 1].key >> 1, kScreenWidth - 1);
-      if (left > right) continue;
-      detail::fill_run(row + left, static_cast<std::size_t>(right - left + 1), fill);
-      written += right - left + 1;
-      x1 = std::min(x1, left);
-      x2 = std::max(x2, right);
-      y1 = std::min(y1, y);
-      y2 = y;
+    // Drop the edges that end here; with none left, go on to the next one's
+    // first row.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < active_count; ++i)
+      if (active[i].edge->last > y) active[kept++] = active[i];
+    active_count = kept;
+    if (active_count == 0) {
+      if (next == edge_count) break;
+      y = edges[next].first;
     }
   }
   p.wrote(x1, y1, x2, y2, written);
