@@ -111,17 +111,25 @@ __attribute__((target("ssse3"))) void shuffled_row_doubled(const std::uint8_t* f
 
 #endif
 
-std::vector<RowConverter> available() {
-  std::vector<RowConverter> converters{{"plain", plain_row, plain_row_doubled}};
+constexpr RowConverter kPlain{"plain", plain_row, plain_row_doubled};
 #if defined(VGA16_ROWS_SSSE3)
-  if (__builtin_cpu_supports("ssse3"))
-    converters.push_back({"ssse3", shuffled_row, shuffled_row_doubled});
+constexpr RowConverter kShuffled{"ssse3", shuffled_row, shuffled_row_doubled};
 #endif
-  return converters;
+
+bool has_ssse3() {
+#if defined(VGA16_ROWS_SSSE3)
+  return __builtin_cpu_supports("ssse3");
+#else
+  return false;
+#endif
 }
 
 const RowConverter& chosen() {
-  static const RowConverter best = available().back();
+#if defined(VGA16_ROWS_SSSE3)
+  static const RowConverter& best = has_ssse3() ? kShuffled : kPlain;
+#else
+  static const RowConverter& best = kPlain;
+#endif
   return best;
 }
 
@@ -138,7 +146,11 @@ void convert_row_doubled(const std::uint8_t* from, int count, std::uint32_t* to,
 }
 
 std::vector<RowConverter> row_converters() {
-  return available();
+  std::vector<RowConverter> converters{kPlain};
+#if defined(VGA16_ROWS_SSSE3)
+  if (has_ssse3()) converters.push_back(kShuffled);
+#endif
+  return converters;
 }
 
 }  // namespace vga16
