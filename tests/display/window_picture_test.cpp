@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -67,6 +68,10 @@ struct PictureCase {
   ChangedRect marked;  // changed after the first picture; only this part is shown again
   std::uint8_t background;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 ChangedRect rect(int x1, int y1, int x2, int y2) {
   ChangedRect r;
