@@ -10,6 +10,7 @@
 #include "display/palette.hpp"
 #include "display/window_geometry.hpp"
 #include "display/window_keys.hpp"
+#include "display/window_rows.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 // In a sanitizer build: the session bus library keeps a buffer to the end of
@@ -93,6 +94,8 @@ bool drawable(const SDL_Surface* surface) {
 // Converts screen pixels x1..x2, y1..y2 through `colours` into their place in
 // the window surface, each picture pixel showing its nearest screen pixel.
 // A picture row that shows the same screen row as the one above is a copy.
+// 32-bit pixels at one or two times the size go through the row loops of
+// window_rows.hpp; other sizes and 16-bit pixels are converted here.
 template <typename Pixel>
 SDL_Rect draw_picture(SDL_Surface* target, const PictureRect& place,
                       const std::vector<std::uint16_t>& source_column,
@@ -104,6 +107,7 @@ SDL_Rect draw_picture(SDL_Surface* target, const PictureRect& place,
   if (columns.count == 0 || rows.count == 0) return drawn;
   Pixel palette[16];
   for (int i = 0; i < 16; ++i) palette[i] = static_cast<Pixel>(colours[i]);
+  [[maybe_unused]] const RowPalette row_colours = row_palette(colours);
   auto* base = static_cast<std::uint8_t*>(target->pixels);
   const std::size_t span = static_cast<std::size_t>(columns.count) * sizeof(Pixel);
   const Pixel* previous = nullptr;
@@ -118,7 +122,11 @@ SDL_Rect draw_picture(SDL_Surface* target, const PictureRect& place,
     } else {
       const std::uint8_t* from = screen + static_cast<std::size_t>(source) * kScreenWidth;
       if (place.w == kScreenWidth) {
-        for (int c = 0; c < columns.count; ++c) to[c] = palette[from[columns.first + c] & 15];
+        if constexpr (sizeof(Pixel) == 4) {
+          convert_row(from + columns.first, columns.count, to, row_colours);
+        } else {
+          for (int c = 0; c < columns.count; ++c) to[c] = palette[from[columns.first + c] & 15];
+        }
       } else if (place.w == 2 * kScreenWidth) {
         // Even columns start a pair showing one screen pixel.
         const std::uint8_t* pixel = from + columns.first / 2;
@@ -129,10 +137,14 @@ SDL_Rect draw_picture(SDL_Surface* target, const PictureRect& place,
           --left;
         }
         const int pairs = left / 2;
-        for (int i = 0; i < pairs; ++i) {
-          const Pixel p = palette[pixel[i] & 15];
-          out[2 * i] = p;
-          out[2 * i + 1] = p;
+        if constexpr (sizeof(Pixel) == 4) {
+          convert_row_doubled(pixel, pairs, out, row_colours);
+        } else {
+          for (int i = 0; i < pairs; ++i) {
+            const Pixel p = palette[pixel[i] & 15];
+            out[2 * i] = p;
+            out[2 * i + 1] = p;
+          }
         }
         if (left & 1) out[2 * pairs] = palette[pixel[pairs] & 15];
       } else {
