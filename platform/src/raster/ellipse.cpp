@@ -10,9 +10,9 @@
 // 8-connected piece, and its first and last pixel close it with a chord.
 // An arc too short to hold any curve pixel, or one with start = end (not a
 // whole turn), draws the one curve pixel nearest its start angle.
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 #include "raster/ellipse_walk.hpp"
 #include "raster/line_drawing.hpp"
@@ -361,37 +361,131 @@ bool radii_drawable(int rx, int ry) {
   return rx >= 0 && ry >= 0 && rx <= detail::kMaxRadius && ry <= detail::kMaxRadius;
 }
 
-// The whole inside: each row is one span.
-struct KeepAll {
-  bool operator()(long long, long long) const { return true; }
+// The pixels of a pie slice's inside: those whose angle, seen from the
+// centre, lies within the arc (by in_arc, so with the same slack as the
+// arc's own pixels), and the centre itself. Along a row this changes only
+// where the row crosses one of the two boundary rays (or, on the centre's
+// row, at the centre), so a row is whole spans between those crossings and
+// only the pixels next to a crossing are decided one by one.
+class PieWedge {
+ public:
+  PieWedge(const ArcRange& r, long long radius) : range_(r) {
+    const long long start = std::llround(r.start);
+    set_ray(rays_[0], start, radius);
+    set_ray(rays_[1], start + std::llround(r.length), radius);
+  }
+
+  // Fills the kept pixels xa..xb (on the screen, xa <= xb) of row y, dy_up
+  // rows above the centre cx, as whole spans.
+  void fill_row(Plotter& p, long long cx, long long y, long long dy_up, long long xa, long long xb,
+                std::uint8_t fill) const {
+    const long long lo = xa - cx, hi = xb - cx;
+    // Pixels decided one by one: at most two windows, in order.
+    long long win_lo[2], win_hi[2];
+    int windows = 0;
+    if (dy_up == 0) {
+      win_lo[0] = win_hi[0] = 0;
+      windows = 1;
+    } else {
+      for (const Ray& ray : rays_) {
+        if (ray.s == 0 || (ray.s > 0) != (dy_up > 0)) continue;  // the ray misses this row
+        const double cross = ray.c * static_cast<double>(dy_up) / ray.s;
+        const double bound_lo = static_cast<double>(lo - 1), bound_hi = static_cast<double>(hi + 1);
+        const double w_lo = std::clamp(std::floor(cross - ray.reach), bound_lo, bound_hi);
+        const double w_hi = std::clamp(std::ceil(cross + ray.reach), bound_lo, bound_hi);
+        win_lo[windows] = static_cast<long long>(w_lo);
+        win_hi[windows] = static_cast<long long>(w_hi);
+        ++windows;
+      }
+      if (windows == 2 && win_lo[1] < win_lo[0]) {
+        std::swap(win_lo[0], win_lo[1]);
+        std::swap(win_hi[0], win_hi[1]);
+      }
+    }
+    // The pixels from dx on are all kept or all not, up to the next piece.
+    long long run = -1;  // screen x of the open span's first pixel, if any
+    auto piece = [&](long long dx, bool in) {
+      if (in) {
+        if (run < 0) run = cx + dx;
+      } else if (run >= 0) {
+        p.span(run, cx + dx - 1, y, fill);
+        run = -1;
+      }
+    };
+    long long x = lo;
+    for (int i = 0; i < windows; ++i) {
+      const long long wa = std::max(win_lo[i], x), wb = std::min(win_hi[i], hi);
+      if (wa > wb) continue;
+      if (x < wa) piece(x, keeps(x, dy_up));  // a stretch between crossings: all alike
+      for (long long d = wa; d <= wb; ++d) piece(d, keeps(d, dy_up));
+      x = wb + 1;
+    }
+    if (x <= hi) piece(x, keeps(x, dy_up));
+    if (run >= 0) p.span(run, xb, y, fill);
+  }
+
+ private:
+  // A boundary ray from the centre: its direction (c, s), exact at the
+  // axes, and how far from its crossing with a row (in pixels) a pixel of
+  // the inside can lie and still be within the angle slack of the ray.
+  struct Ray {
+    double c = 1, s = 0, reach = 0;
+  };
+
+  static void set_ray(Ray& ray, long long deg, long long radius) {
+    deg %= 360;
+    constexpr double kAxis[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    if (deg % 90 == 0) {
+      ray.c = kAxis[deg / 90][0];
+      ray.s = kAxis[deg / 90][1];
+    } else {
+      ray.c = std::cos(static_cast<double>(deg) * kDegree);
+      ray.s = std::sin(static_cast<double>(deg) * kDegree);
+    }
+    // A pixel of the inside is less than 2 radius + 2 from the centre; at
+    // a horizontal distance h from the crossing it is h |s| from the ray's
+    // line. The 1e-3 pixel covers the rounding of the crossing.
+    if (ray.s != 0)
+      ray.reach =
+          kAngleSlack * kDegree * static_cast<double>(2 * radius + 2) / std::abs(ray.s) + 1e-3;
+  }
+
+  // Whether the slice keeps the pixel (dx, dy_up) from the centre: by the
+  // sides of the two boundary lines where the pixel is clearly off both
+  // (far beyond any rounding and the angle slack), else by its angle.
+  bool keeps(long long dx, long long dy_up) const {
+    if (dx == 0 && dy_up == 0) return true;
+    const double x = static_cast<double>(dx), y = static_cast<double>(dy_up);
+    const double cs = rays_[0].c * y - rays_[0].s * x, ce = rays_[1].c * y - rays_[1].s * x;
+    const double margin = 1e-6 * (std::abs(x) + std::abs(y));
+    if (std::abs(cs) > margin && std::abs(ce) > margin) {
+      const double length = range_.length;
+      if (length == 0) return false;  // only pixels on the ray itself
+      if (length < 180) return cs > 0 && ce < 0;
+      if (length == 180) return cs > 0;
+      return !(cs < 0 && ce > 0);  // outside: the part from the end round to the start
+    }
+    const double t = std::atan2(y, x) / kDegree;
+    return in_arc(range_, t < 0 ? t + 360.0 : t);
+  }
+
+  ArcRange range_;
+  Ray rays_[2];
 };
 
-// Fills, row by row, the pixels strictly inside the curve for which
-// keep(dx, dy_up) holds, as runs of whole spans.
-template <class Keep>
-void fill_inside(Plotter& p, long long cx, long long cy, long long a, long long b,
-                 std::uint8_t fill, Keep&& keep) {
+// Fills, row by row, the pixels strictly inside the curve: fill_row(y,
+// dy_up, xa, xb) gets each row on the screen, dy_up rows above the centre,
+// with its inside's pixels xa..xb clipped to the screen.
+template <class FillRow>
+void fill_inside(long long cx, long long cy, long long a, long long b, FillRow&& fill_row) {
   if (a == 0 || b == 0) return;  // a point or a segment has no inside
   if (cx + a < 0 || cx - a >= kScreenWidth || cy + b < 0 || cy - b >= kScreenHeight) return;
   long long last_row = -1;
   auto row = [&](long long y, long long dy_up, long long half) {
     if (y < 0 || y >= kScreenHeight || half <= 0) return;
-    if constexpr (std::is_same_v<std::decay_t<Keep>, KeepAll>) {
-      p.span(cx - half + 1, cx + half - 1, y, fill);
-      return;
-    }
     const long long xa = std::max<long long>(cx - half + 1, 0);
     const long long xb = std::min<long long>(cx + half - 1, kScreenWidth - 1);
-    long long run = -1;
-    for (long long x = xa; x <= xb; ++x) {
-      if (keep(x - cx, dy_up)) {
-        if (run < 0) run = x;
-      } else if (run >= 0) {
-        p.span(run, x - 1, y, fill);
-        run = -1;
-      }
-    }
-    if (run >= 0) p.span(run, xb, y, fill);
+    if (xa <= xb) fill_row(y, dy_up, xa, xb);
   };
   detail::walk_quadrant(a, b, [&](long long u, long long v, bool) {
     if (v == last_row) return;  // the first pixel of a row is its innermost
@@ -400,6 +494,13 @@ void fill_inside(Plotter& p, long long cx, long long cy, long long a, long long 
     row(cy - v, v, u);
     if (v != 0) row(cy + v, -v, u);
   });
+}
+
+// The whole inside, each row one span.
+void fill_whole_inside(Plotter& p, long long cx, long long cy, long long a, long long b,
+                       std::uint8_t fill) {
+  fill_inside(cx, cy, a, b,
+              [&](long long y, long long, long long xa, long long xb) { p.span(xa, xb, y, fill); });
 }
 
 }  // namespace
@@ -418,7 +519,7 @@ long ellipse_arc(Surface& s, int cx, int cy, int start_deg, int end_deg, int rx,
 long fill_ellipse(Surface& s, int cx, int cy, int rx, int ry, std::uint8_t fill, const Pen& pen) {
   Plotter p(s);
   if (!radii_drawable(rx, ry)) return 0;
-  fill_inside(p, cx, cy, rx, ry, fill, KeepAll{});
+  fill_whole_inside(p, cx, cy, rx, ry, fill);
   draw_curve(p, cx, cy, rx, ry, ArcRange{}, pen, nullptr);
   return p.finish();
 }
@@ -434,23 +535,13 @@ long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radiu
   }
   const ArcRange range = arc_range(start_deg, end_deg);
   if (range.whole) {
-    fill_inside(p, cx, cy, radius, radius, fill, KeepAll{});
+    fill_whole_inside(p, cx, cy, radius, radius, fill);
   } else {
-    // The angle only near the boundary lines; elsewhere the side decides.
-    const ArcSides sides(range, std::max(radius, 1), std::max(radius, 1));
-    fill_inside(p, cx, cy, radius, radius, fill, [&](long long dx, long long dy_up) {
-      switch (sides.side(dx, -dy_up)) {
-        case ArcSides::inside:
-          return true;
-        case ArcSides::outside:
-          return false;
-        case ArcSides::near:
-          break;
-      }
-      if (dx == 0 && dy_up == 0) return true;
-      const double t = std::atan2(static_cast<double>(dy_up), static_cast<double>(dx)) / kDegree;
-      return in_arc(range, t < 0 ? t + 360.0 : t);
-    });
+    const PieWedge wedge(range, radius);
+    fill_inside(cx, cy, radius, radius,
+                [&](long long y, long long dy_up, long long xa, long long xb) {
+                  wedge.fill_row(p, cx, y, dy_up, xa, xb, fill);
+                });
   }
   draw_curve(p, cx, cy, radius, radius, range, pen, &e);
   if (!range.whole) {
