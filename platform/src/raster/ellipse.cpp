@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "raster/ellipse_walk.hpp"
 #include "raster/line_drawing.hpp"
@@ -557,19 +558,28 @@ class PieWedge {
   Half above_, below_;
 };
 
-// Fills, row by row, the pixels strictly inside the curve: fill_row(y,
-// dy_up, xa, xb) gets each row on the screen, dy_up rows above the centre,
-// with its inside's pixels xa..xb clipped to the screen.
+// The whole inside: each row is one span.
+struct KeepAll {};
+
+// Fills, row by row, the pixels strictly inside the curve: each row whole
+// with KeepAll, else through fill_row(y, dy_up, xa, xb), which gets each row
+// on the screen, dy_up rows above the centre, with its inside's pixels
+// xa..xb clipped to the screen.
 template <class FillRow>
-void fill_inside(long long cx, long long cy, long long a, long long b, FillRow&& fill_row) {
+void fill_inside(Plotter& p, long long cx, long long cy, long long a, long long b,
+                 std::uint8_t fill, FillRow&& fill_row) {
   if (a == 0 || b == 0) return;  // a point or a segment has no inside
   if (cx + a < 0 || cx - a >= kScreenWidth || cy + b < 0 || cy - b >= kScreenHeight) return;
   long long last_row = -1;
   auto row = [&](long long y, long long dy_up, long long half) {
     if (y < 0 || y >= kScreenHeight || half <= 0) return;
-    const long long xa = std::max<long long>(cx - half + 1, 0);
-    const long long xb = std::min<long long>(cx + half - 1, kScreenWidth - 1);
-    if (xa <= xb) fill_row(y, dy_up, xa, xb);
+    if constexpr (std::is_same_v<std::decay_t<FillRow>, KeepAll>) {
+      p.span(cx - half + 1, cx + half - 1, y, fill);
+    } else {
+      const long long xa = std::max<long long>(cx - half + 1, 0);
+      const long long xb = std::min<long long>(cx + half - 1, kScreenWidth - 1);
+      if (xa <= xb) fill_row(y, dy_up, xa, xb);
+    }
   };
   detail::walk_quadrant(a, b, [&](long long u, long long v, bool) {
     if (v == last_row) return;  // the first pixel of a row is its innermost
@@ -578,13 +588,6 @@ void fill_inside(long long cx, long long cy, long long a, long long b, FillRow&&
     row(cy - v, v, u);
     if (v != 0) row(cy + v, -v, u);
   });
-}
-
-// The whole inside, each row one span.
-void fill_whole_inside(Plotter& p, long long cx, long long cy, long long a, long long b,
-                       std::uint8_t fill) {
-  fill_inside(cx, cy, a, b,
-              [&](long long y, long long, long long xa, long long xb) { p.span(xa, xb, y, fill); });
 }
 
 }  // namespace
@@ -603,7 +606,7 @@ long ellipse_arc(Surface& s, int cx, int cy, int start_deg, int end_deg, int rx,
 long fill_ellipse(Surface& s, int cx, int cy, int rx, int ry, std::uint8_t fill, const Pen& pen) {
   Plotter p(s);
   if (!radii_drawable(rx, ry)) return 0;
-  fill_whole_inside(p, cx, cy, rx, ry, fill);
+  fill_inside(p, cx, cy, rx, ry, fill, KeepAll{});
   draw_curve(p, cx, cy, rx, ry, ArcRange{}, pen, nullptr);
   return p.finish();
 }
@@ -619,11 +622,11 @@ long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radiu
   }
   const ArcRange range = arc_range(start_deg, end_deg);
   if (range.whole) {
-    fill_whole_inside(p, cx, cy, radius, radius, fill);
+    fill_inside(p, cx, cy, radius, radius, fill, KeepAll{});
   } else {
     const PieWedge wedge(range, radius);
     DirectSpans out(p);
-    fill_inside(cx, cy, radius, radius,
+    fill_inside(p, cx, cy, radius, radius, fill,
                 [&](long long y, long long dy_up, long long xa, long long xb) {
                   wedge.fill_row(out, cx, y, dy_up, xa, xb, fill);
                 });
