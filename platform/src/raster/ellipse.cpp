@@ -400,8 +400,8 @@ class PieWedge {
  public:
   PieWedge(const ArcRange& r, long long radius) : range_(r) {
     // Left of every crossing a row runs towards 180 degrees: from below
-    // above the centre, from above below it. No boundary lies between 179
-    // and 181 but 180 itself.
+    // above the centre, from above below it. Boundaries are whole degrees,
+    // so just short of 180 is kept as 179.5 is, just past it as 180.5.
     above_.left_kept = in_arc(r, 179.5);
     below_.left_kept = in_arc(r, 180.5);
     const long long start = std::llround(r.start);
@@ -545,7 +545,8 @@ class PieWedge {
       if (length == 180) return cs > 0;
       return !(cs < 0 && ce > 0);  // outside: the part from the end round to the start
     }
-    // A pixel exactly on a boundary ray has the boundary's own angle.
+    // A pixel exactly on a boundary ray has the boundary's own angle, which
+    // the arc holds.
     for (int i = 0; i < 2; ++i)
       if ((i == 0 ? cs : ce) == 0 && rays_[i].lattice && rays_[i].c * x + rays_[i].s * y > 0)
         return true;
