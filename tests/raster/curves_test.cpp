@@ -320,5 +320,76 @@ TEST(FilledShapes, FillPolygonWritesSpansOfEveryLengthAtEveryAlignment) {
   }
 }
 
+struct PieCase {
+  const char* name;
+  int cx, cy, start, end, radius;
+};
+
+// Wedges of every shape: reflex, thin, through 0 and 180 degrees, on the
+// axes and diagonals, a half turn; centres near a corner and off the screen,
+// where the boundary rays cross the rows outside the screen; and a radius
+// far beyond the screen.
+const PieCase kPies[] = {
+    {"reflex", 320, 240, 30, 300, 60},
+    {"first octant", 320, 240, 0, 45, 60},
+    {"through 180", 320, 240, 100, 260, 60},
+    {"below only", 320, 240, 200, 340, 60},
+    {"through 0", 320, 240, 350, 10, 60},
+    {"half on the axis", 320, 240, 90, 270, 60},
+    {"half on diagonals", 320, 240, 45, 225, 60},
+    {"three quarters", 320, 240, 270, 180, 60},
+    {"sliver", 320, 240, 5, 6, 60},
+    {"corner", 10, 470, 120, 300, 100},
+    {"centre left of the screen", -60, 240, -50, 50, 200},
+    {"centre right of the screen", 700, 100, 150, 210, 300},
+    {"huge radius", 320, 100240, 90, 91, 100200},
+};
+
+// The inside of a pie slice is the part of the disc within the arc's
+// angles: every pixel well inside both (more than 2 pixels from the curve
+// and from the two boundary rays, where outline and radii are drawn) has the
+// fill colour, and every pixel well outside the wedge is left alone.
+TEST(FilledShapes, PieSliceFillsTheDiscWithinItsAngles) {
+  constexpr std::uint8_t kFill = 4;
+  constexpr double kMargin = 2.0;
+  const double degree = std::acos(-1.0) / 180;
+  for (const PieCase& c : kPies) {
+    auto s = blank_surface();
+    pie_slice(*s, c.cx, c.cy, c.start, c.end, c.radius, kFill, kThin);
+    const double length = ((c.end - c.start) % 360 + 360) % 360;
+    // Distance of (x, y) from the nearer boundary ray (a half line).
+    const double ray_x[2] = {std::cos(c.start * degree), std::cos(c.end * degree)};
+    const double ray_y[2] = {std::sin(c.start * degree), std::sin(c.end * degree)};
+    auto from_rays = [&](double x, double y) {
+      double d = std::hypot(x, y);
+      for (int i = 0; i < 2; ++i)
+        if (x * ray_x[i] + y * ray_y[i] > 0) d = std::min(d, std::abs(x * ray_y[i] - y * ray_x[i]));
+      return d;
+    };
+    long inside = 0, outside = 0;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const double dx = x - c.cx, dy_up = c.cy - y;  // counter-clockwise, y up
+        if (from_rays(dx, dy_up) <= kMargin) continue;
+        double offset = std::atan2(dy_up, dx) / degree - c.start;
+        offset = std::fmod(std::fmod(offset, 360.0) + 360.0, 360.0);
+        const double distance = std::hypot(dx, dy_up);
+        if (offset < length && distance < c.radius - kMargin) {
+          ++inside;
+          ASSERT_EQ(s->row(y)[x], kFill) << c.name << ": inside at " << x << ", " << y;
+        } else if (offset > length || distance > c.radius + kMargin) {
+          ++outside;
+          ASSERT_EQ(s->row(y)[x], 0) << c.name << ": outside at " << x << ", " << y;
+        }
+      }
+    // Each case has pixels of both kinds on the screen (the sliver's wedge is
+    // too thin to hold any well inside).
+    EXPECT_GT(outside, 0) << c.name;
+    if (length > 1) {
+      EXPECT_GT(inside, 0) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vga16::raster

@@ -10,7 +10,9 @@
 // 8-connected piece, and its first and last pixel close it with a chord.
 // An arc too short to hold any curve pixel, or one with start = end (not a
 // whole turn), draws the one curve pixel nearest its start angle.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -361,37 +363,224 @@ bool radii_drawable(int rx, int ry) {
   return rx >= 0 && ry >= 0 && rx <= detail::kMaxRadius && ry <= detail::kMaxRadius;
 }
 
-// The whole inside: each row is one span.
-struct KeepAll {
-  bool operator()(long long, long long) const { return true; }
+// Spans stored straight into the surface (they are clipped already), counted
+// and boxed, and handed to the plotter in one piece when done.
+class DirectSpans {
+ public:
+  explicit DirectSpans(Plotter& p) : p_(p), pixels_(p.surface().pixels.data()) {}
+  DirectSpans(const DirectSpans&) = delete;
+  DirectSpans& operator=(const DirectSpans&) = delete;
+  ~DirectSpans() { p_.wrote(x1_, y1_, x2_, y2_, n_); }
+
+  // Pixels xa..xb (xa <= xb) of row y, all on the screen.
+  void span(long long xa, long long xb, long long y, std::uint8_t c) {
+    std::memset(pixels_ + y * kScreenWidth + xa, c, static_cast<std::size_t>(xb - xa + 1));
+    n_ += xb - xa + 1;
+    x1_ = std::min(x1_, static_cast<int>(xa));
+    x2_ = std::max(x2_, static_cast<int>(xb));
+    y1_ = std::min(y1_, static_cast<int>(y));
+    y2_ = std::max(y2_, static_cast<int>(y));
+  }
+
+ private:
+  Plotter& p_;
+  std::uint8_t* pixels_;
+  long n_ = 0;
+  int x1_ = kScreenWidth, y1_ = kScreenHeight, x2_ = -1, y2_ = -1;
 };
 
-// Fills, row by row, the pixels strictly inside the curve for which
-// keep(dx, dy_up) holds, as runs of whole spans.
-template <class Keep>
+// The pixels of a pie slice's inside: those whose angle, seen from the
+// centre, lies within the arc (by in_arc, so with the same slack as the
+// arc's own pixels), and the centre itself. Along a row above or below the
+// centre this changes only where the row crosses a boundary ray, from kept
+// to not or back, so a row is whole spans between those crossings; only the
+// pixels within the angle slack's reach of a crossing are decided one by
+// one. On the centre's row the centre divides it instead.
+class PieWedge {
+ public:
+  PieWedge(const ArcRange& r, long long radius) : range_(r) {
+    // Left of every crossing a row runs towards 180 degrees: from below
+    // above the centre, from above below it. Boundaries are whole degrees,
+    // so just short of 180 is kept as 179.5 is, just past it as 180.5.
+    above_.left_kept = in_arc(r, 179.5);
+    below_.left_kept = in_arc(r, 180.5);
+    const long long start = std::llround(r.start);
+    set_ray(rays_[0], start, radius);
+    set_ray(rays_[1], start + std::llround(r.length), radius);
+    for (int i = 0; i < 2; ++i) {
+      if (rays_[i].s > 0) above_.rays[above_.count++] = i;
+      if (rays_[i].s < 0) below_.rays[below_.count++] = i;
+    }
+  }
+
+  // Fills the kept pixels xa..xb (on the screen, xa <= xb) of row y, dy_up
+  // rows above the centre cx, as whole spans.
+  void fill_row(DirectSpans& out, long long cx, long long y, long long dy_up, long long xa,
+                long long xb, std::uint8_t fill) const {
+    const long long lo = xa - cx, hi = xb - cx;
+    const Half& half = dy_up > 0 ? above_ : below_;
+    if (dy_up != 0 && half.count == 0) {  // no ray crosses: the row is one stretch
+      if (half.left_kept) out.span(xa, xb, y, fill);
+      return;
+    }
+    // Where the row crosses a ray, the pixels lo_i..hi_i (none when hi_i =
+    // lo_i - 1, the crossing then lying between lo_i - 1 and lo_i), clipped
+    // to the row, are decided one by one.
+    struct Window {
+      long long lo, hi;
+      bool on_ray;  // its one pixel lies on a lattice ray
+    } win[2];
+    int windows = 0;
+    if (dy_up == 0) {
+      win[windows++] = {std::clamp(0LL, lo, hi + 1), std::clamp(0LL, lo - 1, hi), false};
+    } else {
+      const double row_lo = static_cast<double>(lo), row_hi = static_cast<double>(hi);
+      for (int i = 0; i < half.count; ++i) {
+        const Ray& ray = rays_[half.rays[i]];
+        const double cross = ray.cot * static_cast<double>(dy_up);
+        win[windows++] = {ceil_of(std::clamp(cross - ray.reach, row_lo, row_hi + 1)),
+                          floor_of(std::clamp(cross + ray.reach, row_lo - 1, row_hi)), ray.lattice};
+      }
+      if (windows == 2 && win[1].lo < win[0].lo) std::swap(win[0], win[1]);
+    }
+    // The pixels from dx on are all kept or all not, up to the next piece.
+    long long run = -1;  // screen x of the open span's first pixel, if any
+    auto piece = [&](long long dx, bool in) {
+      if (in) {
+        if (run < 0) run = cx + dx;
+      } else if (run >= 0) {
+        out.span(run, cx + dx - 1, y, fill);
+        run = -1;
+      }
+    };
+    // A stretch between windows is kept as the one left of all crossings,
+    // switched by each ray crossed on the way.
+    bool kept = half.left_kept;
+    int crossed = 0;
+    auto stretch = [&](long long dx) {
+      kept = dy_up == 0 ? keeps(dx, 0) : kept != (crossed % 2 == 1);
+      crossed = 0;
+      piece(dx, kept);
+    };
+    long long x = lo;
+    for (int i = 0; i < windows; ++i) {
+      if (x < win[i].lo) {
+        stretch(x);
+        x = win[i].lo;
+      }
+      for (; x <= win[i].hi; ++x) piece(x, win[i].on_ray || keeps(x, dy_up));
+      ++crossed;
+    }
+    if (x <= hi) stretch(x);
+    if (run >= 0) out.span(run, xb, y, fill);
+  }
+
+ private:
+  // A boundary ray from the centre: its direction (c, s), and how far from
+  // its crossing with a row (in pixels) a pixel of the inside can lie and
+  // still be within the angle slack of the ray. A lattice ray (a multiple
+  // of 45 degrees) passes through pixels; its c and s are then 0 or of equal
+  // size, so that c y - s x is exactly 0 on its line and nowhere else, and
+  // its crossings are whole pixels, which lie on the ray.
+  struct Ray {
+    double c = 1, s = 0, cot = 0, reach = 0;
+    bool lattice = false;
+  };
+  // The rays that cross the rows above (or below) the centre, and whether
+  // such a row's pixels left of every crossing are kept.
+  struct Half {
+    int count = 0;
+    int rays[2] = {};
+    bool left_kept = false;
+  };
+
+  // Floor and ceiling of v, which lies within the screen's reach of the
+  // centre (any int plus a little), far inside the range of long long.
+  static long long floor_of(double v) {
+    const long long t = static_cast<long long>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
+  }
+  static long long ceil_of(double v) {
+    const long long t = static_cast<long long>(v);
+    return static_cast<double>(t) < v ? t + 1 : t;
+  }
+
+  static void set_ray(Ray& ray, long long deg, long long radius) {
+    deg %= 360;
+    constexpr double h = 0.70710678118654752440;  // the sine of 45 degrees
+    constexpr double kLattice[8][2] = {{1, 0},  {h, h},   {0, 1},  {-h, h},
+                                       {-1, 0}, {-h, -h}, {0, -1}, {h, -h}};
+    ray.lattice = deg % 45 == 0;
+    if (ray.lattice) {
+      ray.c = kLattice[deg / 45][0];
+      ray.s = kLattice[deg / 45][1];
+    } else {
+      ray.c = std::cos(static_cast<double>(deg) * kDegree);
+      ray.s = std::sin(static_cast<double>(deg) * kDegree);
+    }
+    if (ray.s == 0) return;
+    ray.cot = ray.c / ray.s;
+    // A pixel of the inside is less than 2 radius + 2 from the centre; at a
+    // distance h along the row from the crossing it is h |s| from the ray's
+    // line, so beyond the reach its angle differs from the ray's by more
+    // than the slack. The 1e-3 pixel covers the rounding of the crossing.
+    // (Below 1 pixel for every drawable radius, so that a lattice ray's
+    // window is its one pixel on the ray.)
+    ray.reach =
+        kAngleSlack * kDegree * static_cast<double>(2 * radius + 2) / std::abs(ray.s) + 1e-3;
+  }
+
+  // Whether the slice keeps the pixel (dx, dy_up) from the centre: by the
+  // sides of the two boundary lines where the pixel is clearly off both
+  // (far beyond any rounding and the angle slack), else by its angle.
+  bool keeps(long long dx, long long dy_up) const {
+    if (dx == 0 && dy_up == 0) return true;
+    const double x = static_cast<double>(dx), y = static_cast<double>(dy_up);
+    const double cs = rays_[0].c * y - rays_[0].s * x, ce = rays_[1].c * y - rays_[1].s * x;
+    const double margin = 1e-6 * (std::abs(x) + std::abs(y));
+    if (std::abs(cs) > margin && std::abs(ce) > margin) {
+      const double length = range_.length;
+      if (length == 0) return false;  // only pixels on the ray itself
+      if (length < 180) return cs > 0 && ce < 0;
+      if (length == 180) return cs > 0;
+      return !(cs < 0 && ce > 0);  // outside: the part from the end round to the start
+    }
+    // A pixel exactly on a boundary ray has the boundary's own angle, which
+    // the arc holds.
+    for (int i = 0; i < 2; ++i)
+      if ((i == 0 ? cs : ce) == 0 && rays_[i].lattice && rays_[i].c * x + rays_[i].s * y > 0)
+        return true;
+    const double t = std::atan2(y, x) / kDegree;
+    return in_arc(range_, t < 0 ? t + 360.0 : t);
+  }
+
+  ArcRange range_;
+  Ray rays_[2];
+  Half above_, below_;
+};
+
+// The whole inside: each row is one span.
+struct KeepAll {};
+
+// Fills, row by row, the pixels strictly inside the curve: each row whole
+// with KeepAll, else through fill_row(y, dy_up, xa, xb), which gets each row
+// on the screen, dy_up rows above the centre, with its inside's pixels
+// xa..xb clipped to the screen.
+template <class FillRow>
 void fill_inside(Plotter& p, long long cx, long long cy, long long a, long long b,
-                 std::uint8_t fill, Keep&& keep) {
+                 std::uint8_t fill, FillRow&& fill_row) {
   if (a == 0 || b == 0) return;  // a point or a segment has no inside
   if (cx + a < 0 || cx - a >= kScreenWidth || cy + b < 0 || cy - b >= kScreenHeight) return;
   long long last_row = -1;
   auto row = [&](long long y, long long dy_up, long long half) {
     if (y < 0 || y >= kScreenHeight || half <= 0) return;
-    if constexpr (std::is_same_v<std::decay_t<Keep>, KeepAll>) {
+    if constexpr (std::is_same_v<std::decay_t<FillRow>, KeepAll>) {
       p.span(cx - half + 1, cx + half - 1, y, fill);
-      return;
+    } else {
+      const long long xa = std::max<long long>(cx - half + 1, 0);
+      const long long xb = std::min<long long>(cx + half - 1, kScreenWidth - 1);
+      if (xa <= xb) fill_row(y, dy_up, xa, xb);
     }
-    const long long xa = std::max<long long>(cx - half + 1, 0);
-    const long long xb = std::min<long long>(cx + half - 1, kScreenWidth - 1);
-    long long run = -1;
-    for (long long x = xa; x <= xb; ++x) {
-      if (keep(x - cx, dy_up)) {
-        if (run < 0) run = x;
-      } else if (run >= 0) {
-        p.span(run, x - 1, y, fill);
-        run = -1;
-      }
-    }
-    if (run >= 0) p.span(run, xb, y, fill);
   };
   detail::walk_quadrant(a, b, [&](long long u, long long v, bool) {
     if (v == last_row) return;  // the first pixel of a row is its innermost
@@ -436,21 +625,12 @@ long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radiu
   if (range.whole) {
     fill_inside(p, cx, cy, radius, radius, fill, KeepAll{});
   } else {
-    // The angle only near the boundary lines; elsewhere the side decides.
-    const ArcSides sides(range, std::max(radius, 1), std::max(radius, 1));
-    fill_inside(p, cx, cy, radius, radius, fill, [&](long long dx, long long dy_up) {
-      switch (sides.side(dx, -dy_up)) {
-        case ArcSides::inside:
-          return true;
-        case ArcSides::outside:
-          return false;
-        case ArcSides::near:
-          break;
-      }
-      if (dx == 0 && dy_up == 0) return true;
-      const double t = std::atan2(static_cast<double>(dy_up), static_cast<double>(dx)) / kDegree;
-      return in_arc(range, t < 0 ? t + 360.0 : t);
-    });
+    const PieWedge wedge(range, radius);
+    DirectSpans out(p);
+    fill_inside(p, cx, cy, radius, radius, fill,
+                [&](long long y, long long dy_up, long long xa, long long xb) {
+                  wedge.fill_row(out, cx, y, dy_up, xa, xb, fill);
+                });
   }
   draw_curve(p, cx, cy, radius, radius, range, pen, &e);
   if (!range.whole) {
