@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hardening/process.hpp"
@@ -261,17 +263,25 @@ INSTANTIATE_TEST_SUITE_P(Table, UnwritableOutput, ::testing::ValuesIn(kOutputCas
 
 // A target that becomes a directory while the program runs (after the
 // settings were checked): the file cannot be renamed into place; the run
-// says so and leaves no temporary file.
+// says so and leaves no temporary file. The target is taken only once the
+// recording's temporary file exists, which proves the settings were checked
+// and the program is running; a recording elsewhere shows it for a snapshot.
 TEST(UnwritableOutputAtTheEnd, ATargetTakenDuringTheRunIsReported) {
   for (const char* variable : {"VGA16_SNAPSHOT", "VGA16_RECORD"}) {
+    const bool snapshot = std::string(variable) == "VGA16_SNAPSHOT";
     const fs::path dir = temp_dir("taken");
-    const fs::path target = dir / (std::string(variable) == "VGA16_SNAPSHOT" ? "s.png" : "r.gif");
-    TerminalRun run(
-        "pebble",
-        {{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}, {variable, target.string()}});
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // it waits for a key
+    const fs::path recordings = snapshot ? temp_dir("taken-recording") : dir;
+    const fs::path target = dir / (snapshot ? "s.png" : "r.gif");
+    std::map<std::string, std::string> settings = {
+        {"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}, {variable, target.string()}};
+    if (snapshot) settings["VGA16_RECORD"] = (recordings / "r.gif").string();
+    TerminalRun run("pebble", settings);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (partial_files(recordings).empty() && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(partial_files(recordings).empty()) << "the recording never started";
     fs::create_directories(target / "inside");
-    run.type(" ");
+    run.type(" ");  // it waits for a key
     bool timed_out = false;
     const int code = run.wait_exit(30, &timed_out);
     ASSERT_FALSE(timed_out);
@@ -281,6 +291,7 @@ TEST(UnwritableOutputAtTheEnd, ATargetTakenDuringTheRunIsReported) {
     EXPECT_TRUE(partial_files(dir).empty());
     EXPECT_TRUE(run.mode_restored());
     fs::remove_all(dir);
+    if (snapshot) fs::remove_all(recordings);
   }
 }
 
