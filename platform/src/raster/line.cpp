@@ -18,6 +18,8 @@
 // minor axis (above and below a mostly horizontal line, left and right of a
 // mostly vertical one).
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -37,20 +39,158 @@ i128 ceil_div(i128 n, i128 d) {
   return q;
 }
 
-// One one-pixel line in major/minor terms: the major coordinate runs from m1
-// to m1 + len (len >= 0), the minor one from n1 to n1 + dn with |dn| <= len.
-// plot(major, minor, step) is called for every visible pixel; step counts
-// from the m1 end.
+// The pattern as a register that turns left by one bit per pixel, bit 31
+// being the current pixel's bit; the 16 bits held twice make every turn of
+// it the pattern again. first: the pixel's place in the pattern, counted
+// from the first end given.
+std::uint32_t pattern_register(std::uint16_t pattern, long long first) {
+  return std::rotl((std::uint32_t{pattern} << 16) | pattern, static_cast<int>(first & 15));
+}
+
+// A stretch of a line with every pixel on the screen: count pixels, the
+// major coordinate moving by major_dir from pixel to pixel. After each pixel
+// the remainder r (0 <= r < d) falls by step (0 <= step <= d); when it goes
+// below 0 it gains d and the minor coordinate moves by minor_dir. So pixel
+// j is (major + major_dir j, minor + minor_dir q(j)) with
+// q(j) = (j step + d - 1 - r) / d; last_minor is that of the last pixel.
+struct Run {
+  long long major, minor;  // the first pixel
+  long long count;
+  long long r, step, d;
+  long long last_minor;
+  int major_dir, minor_dir;
+  bool x_major;
+  std::uint32_t bits;  // pattern_register at the first pixel
+};
+
+struct Pixel {
+  int x, y;
+};
+
+Pixel pixel_of(const Run& run, long long j) {
+  long long n = run.last_minor;
+  if (j == 0) {
+    n = run.minor;
+  } else if (j != run.count - 1) {
+    const auto num =
+        static_cast<unsigned long long>(j) * static_cast<unsigned long long>(run.step) +
+        static_cast<unsigned long long>(run.d - 1 - run.r);
+    const auto den = static_cast<unsigned long long>(run.d);
+    // Within the screen the numbers fit 32 bits, where dividing is quicker.
+    const auto q = (num | den) >> 32
+                       ? num / den
+                       : static_cast<std::uint32_t>(num) / static_cast<std::uint32_t>(den);
+    n = run.minor + run.minor_dir * static_cast<long long>(q);
+  }
+  const int m = static_cast<int>(run.major + run.major_dir * j), mn = static_cast<int>(n);
+  return run.x_major ? Pixel{m, mn} : Pixel{mn, m};
+}
+
+// Set bits of the low and of the high 32 bits of v.
+struct BitCounts {
+  int low, high;
+};
+BitCounts count_bits(std::uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555u);
+  v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  v *= 0x0101010101010101u;  // byte k: the sum of bytes 0..k
+  const int low = static_cast<int>((v >> 24) & 0xFF);
+  return {low, static_cast<int>(v >> 56) - low};
+}
+
+// What a run wrote: n pixels within the box (nothing when n is 0).
+struct Written {
+  long n;
+  int x1, y1, x2, y2;
+};
+
+// Draws a run, thick or not (for thick, the pixels to either side across
+// the minor axis, which are on the screen too). An index steps through the
+// surface with the minor step taken without a branch (it comes at no
+// predictable rhythm); a patterned pixel whose bit is clear is written to a
+// spare buffer instead, so the loop has no branch on the pattern either.
+// The count and the box come from the pattern and the run's closed form.
+template <bool kSolid, bool kThick>
+[[gnu::always_inline]] inline Written draw_run(std::uint8_t* pixels, const Run& run,
+                                               std::uint8_t c) {
+  long long first = 0, last = run.count - 1, n = run.count;
+  if constexpr (!kSolid) {
+    const std::uint32_t bits = run.bits;
+    const int tail = static_cast<int>(run.count & 15);
+    // The first tail pixels' bits are the top tail bits of the register.
+    const std::uint64_t head = tail ? bits >> (32 - tail) : 0;
+    const BitCounts ones = count_bits((head << 32) | (bits & 0xFFFFu));
+    n = ones.low * (run.count >> 4) + ones.high;
+    if (n == 0) return {0, 0, 0, 0, 0};
+    first = std::countl_zero(bits);
+    last = run.count - 1 - std::countr_zero(std::rotl(bits, tail));
+  }
+  const std::ptrdiff_t major_step = run.major_dir * (run.x_major ? 1 : kScreenWidth);
+  const std::ptrdiff_t across = run.x_major ? kScreenWidth : 1;
+  const std::ptrdiff_t minor_step = run.minor_dir * across;
+  const long long step = run.step, d = run.d;
+  std::ptrdiff_t i =
+      run.x_major ? run.minor * kScreenWidth + run.major : run.major * kScreenWidth + run.minor;
+  long long r = run.r;
+  [[maybe_unused]] std::uint32_t bits = run.bits;
+  [[maybe_unused]] std::uint8_t spare[2 * kScreenWidth + 1];
+  for (long long j = run.count; j > 0; --j) {
+    std::uint8_t* at = pixels + i;
+    if constexpr (!kSolid) {
+      at = static_cast<std::int32_t>(bits) < 0 ? at : spare + kScreenWidth;
+      bits = std::rotl(bits, 1);
+    }
+    at[0] = c;
+    if constexpr (kThick) {
+      at[-across] = c;
+      at[across] = c;
+    }
+    i += major_step;
+    r -= step;
+    if (r < 0) {
+      r += d;
+      i += minor_step;
+    }
+  }
+  const Pixel a = pixel_of(run, first), b = pixel_of(run, last);
+  const int wx = kThick && !run.x_major ? 1 : 0, wy = kThick && run.x_major ? 1 : 0;
+  return {static_cast<long>(kThick ? 3 * n : n), std::min(a.x, b.x) - wx, std::min(a.y, b.y) - wy,
+          std::max(a.x, b.x) + wx, std::max(a.y, b.y) + wy};
+}
+
+[[gnu::always_inline]] inline Written draw_run(std::uint8_t* pixels, const Run& run, bool solid,
+                                               bool thick, std::uint8_t c) {
+  if (solid)
+    return thick ? draw_run<true, true>(pixels, run, c) : draw_run<true, false>(pixels, run, c);
+  return thick ? draw_run<false, true>(pixels, run, c) : draw_run<false, false>(pixels, run, c);
+}
+
+void record(Plotter& p, const Written& w) {
+  p.wrote(w.x1, w.y1, w.x2, w.y2, w.n);
+}
+
 struct Axis {
   long long lo, hi;  // visible range of the coordinate
 };
 
-template <class Plot>
-void walk(long long m1, long long n1, long long len, long long dn, Axis major, Axis minor,
-          Plot&& plot) {
+// The visible run of a line in major/minor terms: the major coordinate runs
+// from m1 to m1 + len (len >= 0), the minor one from n1 to n1 + dn with
+// |dn| <= len. False when no pixel of it is on the screen; t_first is the
+// step of the run's first pixel from the m1 end.
+bool clip_run(long long m1, long long n1, long long len, long long dn, Axis major, Axis minor,
+              Run& run, long long& t_first) {
   if (len == 0) {
-    if (m1 >= major.lo && m1 <= major.hi && n1 >= minor.lo && n1 <= minor.hi) plot(m1, n1, 0);
-    return;
+    if (m1 < major.lo || m1 > major.hi || n1 < minor.lo || n1 > minor.hi) return false;
+    run.major = m1;
+    run.minor = run.last_minor = n1;
+    run.count = 1;
+    run.r = 0;
+    run.step = 0;
+    run.d = 1;
+    run.major_dir = run.minor_dir = 1;
+    t_first = 0;
+    return true;
   }
   const i128 den = 2 * static_cast<i128>(len);
   // Minor coordinate of step t: n1 + ceil((2 t dn - len) / (2 len)); an exact
@@ -60,7 +200,7 @@ void walk(long long m1, long long n1, long long len, long long dn, Axis major, A
   };
   long long t_lo = std::max<long long>(0, major.lo - m1);
   long long t_hi = std::min<long long>(len, major.hi - m1);
-  if (t_lo > t_hi) return;
+  if (t_lo > t_hi) return false;
   // The minor coordinate is monotonic in t: bisect for the visible steps.
   auto visible_from_below = [&](long long t) {  // minor >= lo for increasing dn
     return dn >= 0 ? minor_at(t) >= minor.lo : minor_at(t) <= minor.hi;
@@ -68,7 +208,7 @@ void walk(long long m1, long long n1, long long len, long long dn, Axis major, A
   auto visible_from_above = [&](long long t) {
     return dn >= 0 ? minor_at(t) <= minor.hi : minor_at(t) >= minor.lo;
   };
-  if (!visible_from_below(t_hi) || !visible_from_above(t_lo)) return;
+  if (!visible_from_below(t_hi) || !visible_from_above(t_lo)) return false;
   {
     long long a = t_lo, b = t_hi;  // first t with visible_from_below
     while (a < b) {
@@ -91,183 +231,164 @@ void walk(long long m1, long long n1, long long len, long long dn, Axis major, A
     }
     t_hi = a;
   }
-  if (t_lo > t_hi) return;
-  // Incremental stepping from t_lo: numerator N = 2 t dn - len = q den - r.
+  if (t_lo > t_hi) return false;
+  // Numerator N = 2 t dn - len = q den - r at t_lo, 0 <= r < den; towards
+  // smaller minor coordinates the remainder counts from the other side.
   const i128 n_start = 2 * static_cast<i128>(t_lo) * dn - len;
   const i128 q0 = ceil_div(n_start, den);
-  long long q = static_cast<long long>(q0);
-  long long r = static_cast<long long>(q0 * den - n_start);  // 0 <= r < den
+  const long long r = static_cast<long long>(q0 * den - n_start);
   const long long d = static_cast<long long>(den);
-  const long long step = 2 * dn;
-  for (long long t = t_lo; t <= t_hi; ++t) {
-    plot(m1 + t, n1 + q, t);
-    r -= step;
-    if (r < 0) {
-      r += d;
-      ++q;
-    } else if (r >= d) {
-      r -= d;
-      --q;
-    }
-  }
-}
-
-// A line wholly on the screen, from (x1, y1) with the major coordinate
-// increasing: the same stepping as walk from t = 0 (where the minor offset
-// is 0 and the remainder len), on an index into the pixels, with no
-// clipping. Both ends on the screen put every pixel between on it.
-void visible_line(Plotter& p, int x1, int y1, long long len, long long dn, bool x_major,
-                  bool reversed, std::uint16_t pattern, std::uint8_t c) {
-  std::uint8_t* const pixels = p.surface().pixels.data();
-  const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(y1) * kScreenWidth + x1;
-  const std::ptrdiff_t major_step = x_major ? 1 : kScreenWidth;
-  const std::ptrdiff_t minor_unit = x_major ? kScreenWidth : 1;
-  const std::ptrdiff_t minor_step = dn >= 0 ? minor_unit : -minor_unit;
-  const long long d = 2 * len, step = 2 * (dn >= 0 ? dn : -dn);
-  auto steps = [&](auto&& plot) {
-    std::ptrdiff_t i = start;
-    long long r = len;
-    if (dn >= 0) {
-      for (long long t = 0; t <= len; ++t) {
-        plot(i, t);
-        i += major_step;
-        r -= step;
-        // Branch-free: the minor step comes at no predictable rhythm.
-        const bool carry = r < 0;
-        r += carry ? d : 0;
-        i += carry ? minor_step : 0;
-      }
-    } else {
-      for (long long t = 0; t <= len; ++t) {
-        plot(i, t);
-        i += major_step;
-        r += step;
-        const bool carry = r >= d;
-        r -= carry ? d : 0;
-        i += carry ? minor_step : 0;
-      }
-    }
-  };
-  if (pattern == kSolidPattern) {
-    steps([&](std::ptrdiff_t i, long long) { pixels[i] = c; });
-    const std::ptrdiff_t last = start + len * major_step + (dn >= 0 ? dn : -dn) * minor_step;
-    const int x2 = static_cast<int>(last % kScreenWidth),
-              y2 = static_cast<int>(last / kScreenWidth);
-    p.wrote(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), len + 1);
-    return;
-  }
-  // The pattern bit of pixel t, as a mask that turns one bit per step (bit
-  // 15 at the first end given, which is the far end when reversed). The
-  // pattern repeats every 16 pixels, so the branch is well predicted.
-  std::uint32_t bit = 1u << (15 - (reversed ? len % 16 : 0));
-  std::ptrdiff_t first = -1, last = -1;
-  long n = 0;
-  auto put = [&](std::ptrdiff_t i) {
-    pixels[i] = c;
-    first = first < 0 ? i : first;
-    last = i;
-    ++n;
-  };
-  if (reversed)
-    steps([&](std::ptrdiff_t i, long long) {
-      if (pattern & bit) put(i);
-      bit = ((bit << 1) | (bit >> 15)) & 0xFFFF;
-    });
-  else
-    steps([&](std::ptrdiff_t i, long long) {
-      if (pattern & bit) put(i);
-      bit = (bit >> 1) | ((bit & 1) << 15);
-    });
-  if (n == 0) return;
-  const int fx = static_cast<int>(first % kScreenWidth),
-            fy = static_cast<int>(first / kScreenWidth);
-  const int lx = static_cast<int>(last % kScreenWidth), ly = static_cast<int>(last / kScreenWidth);
-  p.wrote(std::min(fx, lx), std::min(fy, ly), std::max(fx, lx), std::max(fy, ly), n);
+  run.major = m1 + t_lo;
+  run.minor = n1 + static_cast<long long>(q0);
+  run.last_minor = static_cast<long long>(minor_at(t_hi));
+  run.count = t_hi - t_lo + 1;
+  run.d = d;
+  run.step = 2 * (dn >= 0 ? dn : -dn);
+  run.r = dn >= 0 ? r : d - 1 - r;
+  run.major_dir = 1;
+  run.minor_dir = dn >= 0 ? 1 : -1;
+  t_first = t_lo;
+  return true;
 }
 
 constexpr Axis kXAxis{0, kScreenWidth - 1};
 constexpr Axis kYAxis{0, kScreenHeight - 1};
 
-void one_line(Plotter& p, long long x1, long long y1, long long x2, long long y2,
-              std::uint16_t pattern, std::uint8_t c) {
-  const long long dx = x2 - x1, dy = y2 - y1;
-  const bool x_major = std::llabs(dx) >= std::llabs(dy);
-  const bool reversed = x_major ? dx < 0 : dy < 0;
+bool on_screen(long long x, long long y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+
+// The same pixels stepped from the other end: the remainder counted from
+// the other side of the last pixel's.
+void turn_around(Run& run) {
+  const long long k = run.count - 1;
+  const long long q_last = (run.last_minor - run.minor) * run.minor_dir;
+  run.r = run.d - 1 - (run.r - k * run.step + q_last * run.d);
+  run.major += run.major_dir * k;
+  run.major_dir = -run.major_dir;
+  std::swap(run.minor, run.last_minor);
+  run.minor_dir = -run.minor_dir;
+}
+
+// The run of a line with both ends on the screen (so every pixel between
+// too), from its first end given: no clipping. Stepping it from the other
+// end instead would turn the remainder around (d - 1 - r) and the sign of
+// the minor change, which leaves the start remainder as it is.
+[[gnu::always_inline]] inline Run visible_run(long long x1, long long y1, long long x2,
+                                              long long y2, bool x_major) {
+  Run run;
+  run.x_major = x_major;
+  const long long dm = x_major ? x2 - x1 : y2 - y1, dn = x_major ? y2 - y1 : x2 - x1;
+  const long long len = dm >= 0 ? dm : -dm;
+  run.major = x_major ? x1 : y1;
+  run.minor = x_major ? y1 : x1;
+  run.last_minor = x_major ? y2 : x2;
+  run.count = len + 1;
+  run.d = len > 0 ? 2 * len : 1;
+  run.step = 2 * (dn >= 0 ? dn : -dn);
+  run.r = dn >= 0 ? len : len - 1;
+  run.major_dir = dm >= 0 ? 1 : -1;
+  run.minor_dir = dn >= 0 ? 1 : -1;
+  return run;
+}
+
+// Puts the ends in stepping order (major coordinate rising); true when that
+// swapped them.
+bool order_ends(long long& x1, long long& y1, long long& x2, long long& y2, bool x_major) {
+  const bool reversed = x_major ? x2 < x1 : y2 < y1;
   if (reversed) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const long long len = x_major ? x2 - x1 : y2 - y1;
-  Surface& s = p.surface();
-  if (pattern == kSolidPattern && x_major && y1 == y2) {
+  return reversed;
+}
+
+constexpr Written kNotDrawn{-1, 0, 0, 0, 0};
+
+// The common line: both ends on the screen (so every pixel between), and
+// for thick both neighbouring lines too, other than a solid row (spans draw
+// those). Drawn in one walk, thick as well, since the neighbours are the
+// same shape shifted across the minor axis. kNotDrawn for any other line.
+[[gnu::always_inline]] inline Written visible_line(std::uint8_t* pixels, long long x1, long long y1,
+                                                   long long x2, long long y2, const Pen& pen) {
+  const bool solid = pen.pattern == kSolidPattern;
+  if (solid && y1 == y2) return kNotDrawn;
+  const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+  const bool thick = pen.thickness == 3;
+  if (thick) {
+    const int ox = x_major ? 0 : 1, oy = x_major ? 1 : 0;
+    if (!on_screen(x1 - ox, y1 - oy) || !on_screen(x1 + ox, y1 + oy) ||
+        !on_screen(x2 - ox, y2 - oy) || !on_screen(x2 + ox, y2 + oy))
+      return kNotDrawn;
+  } else if (!on_screen(x1, y1) || !on_screen(x2, y2)) {
+    return kNotDrawn;
+  }
+  Run run = visible_run(x1, y1, x2, y2, x_major);
+  if (!solid) run.bits = pattern_register(pen.pattern, 0);
+  return draw_run(pixels, run, solid, thick, pen.color);
+}
+
+// One one-pixel line, clipped.
+void one_line(Plotter& p, long long x1, long long y1, long long x2, long long y2,
+              std::uint16_t pattern, std::uint8_t c) {
+  const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+  const bool reversed = order_ends(x1, y1, x2, y2, x_major);
+  const bool solid = pattern == kSolidPattern;
+  if (solid && x_major && y1 == y2) {
     p.span(x1, x2, y1, c);
     return;
   }
-  if (len > 0 &&
-      Surface::inside(static_cast<int>(std::clamp<long long>(x1, -1, kScreenWidth)),
-                      static_cast<int>(std::clamp<long long>(y1, -1, kScreenHeight))) &&
-      Surface::inside(static_cast<int>(std::clamp<long long>(x2, -1, kScreenWidth)),
-                      static_cast<int>(std::clamp<long long>(y2, -1, kScreenHeight)))) {
-    visible_line(p, static_cast<int>(x1), static_cast<int>(y1), len, x_major ? y2 - y1 : x2 - x1,
-                 x_major, reversed, pattern, c);
-    return;
+  Run run;
+  run.x_major = x_major;
+  long long t_first = 0;
+  const bool visible = x_major ? clip_run(x1, y1, x2 - x1, y2 - y1, kXAxis, kYAxis, run, t_first)
+                               : clip_run(y1, x1, y2 - y1, x2 - x1, kYAxis, kXAxis, run, t_first);
+  if (!visible) return;
+  // Stepped from the first end given, where the pattern starts.
+  if (reversed) {
+    turn_around(run);
+    const long long len = x_major ? x2 - x1 : y2 - y1;
+    t_first = len - (t_first + run.count - 1);
   }
-  if (pattern == kSolidPattern) {
-    int bx1 = kScreenWidth, by1 = kScreenHeight, bx2 = -1, by2 = -1;
-    long n = 0;
-    auto put = [&](long long x, long long y) {
-      const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-      s.row(iy)[ix] = c;
-      ++n;
-      bx1 = std::min(bx1, ix);
-      bx2 = std::max(bx2, ix);
-      by1 = std::min(by1, iy);
-      by2 = std::max(by2, iy);
-    };
-    if (x_major)
-      walk(x1, y1, len, y2 - y1, kXAxis, kYAxis,
-           [&](long long m, long long n2, long long) { put(m, n2); });
-    else
-      walk(y1, x1, len, x2 - x1, kYAxis, kXAxis,
-           [&](long long m, long long n2, long long) { put(n2, m); });
-    p.wrote(bx1, by1, bx2, by2, n);
-    return;
-  }
-  auto on = [&](long long t) {
-    const long long from_start = reversed ? len - t : t;
-    return (pattern >> (15 - from_start % 16)) & 1;
-  };
-  if (x_major)
-    walk(x1, y1, len, y2 - y1, kXAxis, kYAxis, [&](long long m, long long n2, long long t) {
-      if (on(t)) p.pixel(m, n2, c);
-    });
-  else
-    walk(y1, x1, len, x2 - x1, kYAxis, kXAxis, [&](long long m, long long n2, long long t) {
-      if (on(t)) p.pixel(n2, m, c);
-    });
+  if (!solid) run.bits = pattern_register(pattern, t_first);
+  record(p, draw_run(p.surface().pixels.data(), run, solid, false, c));
 }
 
-}  // namespace
-
-void draw_line(Plotter& p, long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
+// Any line visible_line does not draw: one to three clipped lines.
+void other_line(Plotter& p, long long x1, long long y1, long long x2, long long y2,
+                const Pen& pen) {
   if (pen.thickness != 3) {
     one_line(p, x1, y1, x2, y2, pen.pattern, pen.color);
     return;
   }
   const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
-  for (int offset = -1; offset <= 1; ++offset) {
-    if (x_major)
-      one_line(p, x1, y1 + offset, x2, y2 + offset, pen.pattern, pen.color);
-    else
-      one_line(p, x1 + offset, y1, x2 + offset, y2, pen.pattern, pen.color);
-  }
+  const int ox = x_major ? 0 : 1, oy = x_major ? 1 : 0;
+  for (int offset = -1; offset <= 1; ++offset)
+    one_line(p, x1 + offset * ox, y1 + offset * oy, x2 + offset * ox, y2 + offset * oy, pen.pattern,
+             pen.color);
+}
+
+}  // namespace
+
+void draw_line(Plotter& p, long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
+  const Written w = visible_line(p.surface().pixels.data(), x1, y1, x2, y2, pen);
+  if (w.n >= 0)
+    record(p, w);
+  else
+    other_line(p, x1, y1, x2, y2, pen);
 }
 
 }  // namespace detail
 
 long line(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
+  // The common case needs no Plotter: the box goes straight to the surface.
+  const detail::Written w = detail::visible_line(s.pixels.data(), x1, y1, x2, y2, pen);
+  if (w.n >= 0) {
+    if (w.n > 0) s.changed.add(w.x1, w.y1, w.x2, w.y2);
+    return w.n;
+  }
   detail::Plotter p(s);
-  detail::draw_line(p, x1, y1, x2, y2, pen);
+  detail::other_line(p, x1, y1, x2, y2, pen);
   return p.finish();
 }
 
