@@ -18,6 +18,7 @@
 // minor axis (above and below a mostly horizontal line, left and right of a
 // mostly vertical one).
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -86,17 +87,14 @@ Pixel pixel_of(const Run& run, long long j) {
   return run.x_major ? Pixel{m, mn} : Pixel{mn, m};
 }
 
-// Set bits of the low and of the high 32 bits of v.
-struct BitCounts {
-  int low, high;
-};
-BitCounts count_bits(std::uint64_t v) {
-  v = v - ((v >> 1) & 0x5555555555555555u);
-  v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
-  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  v *= 0x0101010101010101u;  // byte k: the sum of bytes 0..k
-  const int low = static_cast<int>((v >> 24) & 0xFF);
-  return {low, static_cast<int>(v >> 56) - low};
+// Set bits of the low 16 bits of v, by bytes.
+constexpr auto kOnes = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (unsigned v = 0; v < 256; ++v) t[v] = static_cast<std::uint8_t>(std::popcount(v));
+  return t;
+}();
+int ones16(std::uint32_t v) {
+  return kOnes[v & 0xFF] + kOnes[(v >> 8) & 0xFF];
 }
 
 // What a run wrote: n pixels within the box (nothing when n is 0).
@@ -120,8 +118,7 @@ template <bool kSolid, bool kThick>
     const int tail = static_cast<int>(run.count & 15);
     // The first tail pixels' bits are the top tail bits of the register.
     const std::uint64_t head = tail ? bits >> (32 - tail) : 0;
-    const BitCounts ones = count_bits((head << 32) | (bits & 0xFFFFu));
-    n = ones.low * (run.count >> 4) + ones.high;
+    n = ones16(bits) * (run.count >> 4) + ones16(static_cast<std::uint32_t>(head));
     if (n == 0) return {0, 0, 0, 0, 0};
     first = std::countl_zero(bits);
     last = run.count - 1 - std::countr_zero(std::rotl(bits, tail));
@@ -254,10 +251,6 @@ bool clip_run(long long m1, long long n1, long long len, long long dn, Axis majo
 constexpr Axis kXAxis{0, kScreenWidth - 1};
 constexpr Axis kYAxis{0, kScreenHeight - 1};
 
-bool on_screen(long long x, long long y) {
-  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
-}
-
 // The same pixels stepped from the other end: the remainder counted from
 // the other side of the last pixel's.
 void turn_around(Run& run) {
@@ -268,28 +261,6 @@ void turn_around(Run& run) {
   run.major_dir = -run.major_dir;
   std::swap(run.minor, run.last_minor);
   run.minor_dir = -run.minor_dir;
-}
-
-// The run of a line with both ends on the screen (so every pixel between
-// too), from its first end given: no clipping. Stepping it from the other
-// end instead would turn the remainder around (d - 1 - r) and the sign of
-// the minor change, which leaves the start remainder as it is.
-[[gnu::always_inline]] inline Run visible_run(long long x1, long long y1, long long x2,
-                                              long long y2, bool x_major) {
-  Run run;
-  run.x_major = x_major;
-  const long long dm = x_major ? x2 - x1 : y2 - y1, dn = x_major ? y2 - y1 : x2 - x1;
-  const long long len = dm >= 0 ? dm : -dm;
-  run.major = x_major ? x1 : y1;
-  run.minor = x_major ? y1 : x1;
-  run.last_minor = x_major ? y2 : x2;
-  run.count = len + 1;
-  run.d = len > 0 ? 2 * len : 1;
-  run.step = 2 * (dn >= 0 ? dn : -dn);
-  run.r = dn >= 0 ? len : len - 1;
-  run.major_dir = dm >= 0 ? 1 : -1;
-  run.minor_dir = dn >= 0 ? 1 : -1;
-  return run;
 }
 
 // Puts the ends in stepping order (major coordinate rising); true when that
@@ -303,29 +274,113 @@ bool order_ends(long long& x1, long long& y1, long long& x2, long long& y2, bool
   return reversed;
 }
 
-constexpr Written kNotDrawn{-1, 0, 0, 0, 0};
-
-// The common line: both ends on the screen (so every pixel between), and
-// for thick both neighbouring lines too, other than a solid row (spans draw
-// those). Drawn in one walk, thick as well, since the neighbours are the
-// same shape shifted across the minor axis. kNotDrawn for any other line.
-[[gnu::always_inline]] inline Written visible_line(std::uint8_t* pixels, long long x1, long long y1,
-                                                   long long x2, long long y2, const Pen& pen) {
-  const bool solid = pen.pattern == kSolidPattern;
-  if (solid && y1 == y2) return kNotDrawn;
-  const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
-  const bool thick = pen.thickness == 3;
-  if (thick) {
-    const int ox = x_major ? 0 : 1, oy = x_major ? 1 : 0;
-    if (!on_screen(x1 - ox, y1 - oy) || !on_screen(x1 + ox, y1 + oy) ||
-        !on_screen(x2 - ox, y2 - oy) || !on_screen(x2 + ox, y2 + oy))
-      return kNotDrawn;
-  } else if (!on_screen(x1, y1) || !on_screen(x2, y2)) {
-    return kNotDrawn;
+// A line with both ends on the screen (so every pixel between too), for
+// thick its two neighbours too, stepped from its first end given with no
+// clipping: the same stepping as a Run's. Stepping it from the other end
+// instead would turn the remainder around (d - 1 - r) and the sign of the
+// minor change, which leaves the start remainder as it is. A patterned line
+// is stepped only to its last set pixel, whose place is then the final
+// index; the first is the first end unless the pattern begins with clear
+// bits. The box of the pixels goes straight to surface.changed.
+template <bool kSolid, bool kThick>
+long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
+  std::uint8_t* const pixels = s.pixels.data();
+  const std::uint16_t pattern = pen.pattern;
+  const std::uint8_t c = pen.color;
+  const int dx = x2 - x1, dy = y2 - y1;
+  const int adx = dx >= 0 ? dx : -dx, ady = dy >= 0 ? dy : -dy;
+  const bool x_major = adx >= ady;
+  const int len = x_major ? adx : ady;
+  const int dn = x_major ? dy : dx;
+  const std::ptrdiff_t sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? kScreenWidth : -kScreenWidth;
+  const std::ptrdiff_t major_step = x_major ? sx : sy, minor_step = x_major ? sy : sx;
+  const std::ptrdiff_t across = x_major ? kScreenWidth : 1;
+  const long long step = 2 * static_cast<long long>(x_major ? ady : adx), d = 2 * len;
+  long long r = dn >= 0 ? len : len - 1;
+  const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(y1) * kScreenWidth + x1;
+  long long count = len + 1, n = count;
+  [[maybe_unused]] std::uint32_t bits = (std::uint32_t{pattern} << 16) | pattern;
+  [[maybe_unused]] int first = 0;
+  if constexpr (!kSolid) {
+    const int tail = static_cast<int>(count & 15);
+    // The first tail pixels' bits are the top tail bits of the register.
+    const std::uint64_t head = tail ? bits >> (32 - tail) : 0;
+    n = ones16(pattern) * (count >> 4) + ones16(static_cast<std::uint32_t>(head));
+    if (n == 0) return 0;
+    first = std::countl_zero(bits);
+    count -= std::countr_zero(std::rotl(bits, tail));  // to the last set pixel
   }
-  Run run = visible_run(x1, y1, x2, y2, x_major);
-  if (!solid) run.bits = pattern_register(pen.pattern, 0);
-  return draw_run(pixels, run, solid, thick, pen.color);
+  std::ptrdiff_t i = start;
+  [[maybe_unused]] std::uint8_t spare[2 * kScreenWidth + 1];
+  for (;;) {
+    std::uint8_t* at = pixels + i;
+    if constexpr (!kSolid) {
+      at = static_cast<std::int32_t>(bits) < 0 ? at : spare + kScreenWidth;
+      bits = std::rotl(bits, 1);
+    }
+    at[0] = c;
+    if constexpr (kThick) {
+      at[-across] = c;
+      at[across] = c;
+    }
+    if (--count == 0) break;
+    i += major_step;
+    r -= step;
+    if (r < 0) {
+      r += d;
+      i += minor_step;
+    }
+  }
+  Pixel a{x1, y1}, b{x2, y2};
+  if constexpr (!kSolid) {
+    b = {static_cast<int>(i % kScreenWidth), static_cast<int>(i / kScreenWidth)};
+    if (first != 0) {
+      Run run;
+      run.major = x_major ? x1 : y1;
+      run.minor = x_major ? y1 : x1;
+      run.count = len + 1;
+      run.last_minor = x_major ? y2 : x2;
+      run.r = dn >= 0 ? len : len - 1;
+      run.step = step;
+      run.d = d;
+      run.major_dir = (x_major ? dx : dy) >= 0 ? 1 : -1;
+      run.minor_dir = dn >= 0 ? 1 : -1;
+      run.x_major = x_major;
+      a = pixel_of(run, first);
+    }
+  }
+  const int wx = kThick && !x_major ? 1 : 0, wy = kThick && x_major ? 1 : 0;
+  s.changed.add(std::min(a.x, b.x) - wx, std::min(a.y, b.y) - wy, std::max(a.x, b.x) + wx,
+                std::max(a.y, b.y) + wy);
+  return static_cast<long>(kThick ? 3 * n : n);
+}
+
+using Walk = long (*)(Surface&, int, int, int, int, const Pen&);
+
+// The common line: both ends on the screen, and for thick both neighbouring
+// lines too, other than a solid row (spans draw those), is drawn by a
+// visible_walk, thick as well, since the neighbours are the same shape
+// shifted across the minor axis. The walk for such a line, or none.
+bool on_screen(long long x, long long y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+
+bool thin_and_visible(long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
+  return pen.thickness != 3 && !(pen.pattern == kSolidPattern && y1 == y2) && on_screen(x1, y1) &&
+         on_screen(x2, y2);
+}
+
+Walk visible_walk_for(long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
+  const bool solid = pen.pattern == kSolidPattern;
+  if (thin_and_visible(x1, y1, x2, y2, pen))
+    return solid ? visible_walk<true, false> : visible_walk<false, false>;
+  if (pen.thickness != 3 || (solid && y1 == y2)) return nullptr;
+  const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+  const int ox = x_major ? 0 : 1, oy = x_major ? 1 : 0;
+  if (!on_screen(x1 - ox, y1 - oy) || !on_screen(x1 + ox, y1 + oy) ||
+      !on_screen(x2 - ox, y2 - oy) || !on_screen(x2 + ox, y2 + oy))
+    return nullptr;
+  return solid ? visible_walk<true, true> : visible_walk<false, true>;
 }
 
 // One one-pixel line, clipped.
@@ -368,12 +423,20 @@ void other_line(Plotter& p, long long x1, long long y1, long long x2, long long 
              pen.color);
 }
 
+// Any line but a thin visible one.
+[[gnu::noinline]] long other_line(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
+  if (const Walk walk = visible_walk_for(x1, y1, x2, y2, pen)) return walk(s, x1, y1, x2, y2, pen);
+  Plotter p(s);
+  other_line(p, x1, y1, x2, y2, pen);
+  return p.finish();
+}
+
 }  // namespace
 
 void draw_line(Plotter& p, long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
-  const Written w = visible_line(p.surface().pixels.data(), x1, y1, x2, y2, pen);
-  if (w.n >= 0)
-    record(p, w);
+  if (const Walk walk = visible_walk_for(x1, y1, x2, y2, pen))
+    p.counted(walk(p.surface(), static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                   static_cast<int>(y2), pen));
   else
     other_line(p, x1, y1, x2, y2, pen);
 }
@@ -381,15 +444,12 @@ void draw_line(Plotter& p, long long x1, long long y1, long long x2, long long y
 }  // namespace detail
 
 long line(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
-  // The common case needs no Plotter: the box goes straight to the surface.
-  const detail::Written w = detail::visible_line(s.pixels.data(), x1, y1, x2, y2, pen);
-  if (w.n >= 0) {
-    if (w.n > 0) s.changed.add(w.x1, w.y1, w.x2, w.y2);
-    return w.n;
-  }
-  detail::Plotter p(s);
-  detail::other_line(p, x1, y1, x2, y2, pen);
-  return p.finish();
+  // The commonest line first, on a path that needs no Plotter.
+  if (detail::thin_and_visible(x1, y1, x2, y2, pen))
+    return pen.pattern == kSolidPattern
+               ? detail::visible_walk<true, false>(s, x1, y1, x2, y2, pen)
+               : detail::visible_walk<false, false>(s, x1, y1, x2, y2, pen);
+  return detail::other_line(s, x1, y1, x2, y2, pen);
 }
 
 // Drawn as the path (x1, y1), (x2, y1), (x2, y2), (x1, y2) and back, each
