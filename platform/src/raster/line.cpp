@@ -274,6 +274,25 @@ bool order_ends(long long& x1, long long& y1, long long& x2, long long& y2, bool
   return reversed;
 }
 
+// Pixel j of a line with both ends on the screen, stepped from (x1, y1).
+[[gnu::noinline]] Pixel visible_pixel(int x1, int y1, int x2, int y2, long long j) {
+  const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
+  const int dm = x_major ? x2 - x1 : y2 - y1, dn = x_major ? y2 - y1 : x2 - x1;
+  const int len = dm >= 0 ? dm : -dm;
+  Run run;
+  run.major = x_major ? x1 : y1;
+  run.minor = x_major ? y1 : x1;
+  run.count = len + 1;
+  run.last_minor = x_major ? y2 : x2;
+  run.r = dn >= 0 ? len : len - 1;
+  run.step = 2 * static_cast<long long>(dn >= 0 ? dn : -dn);
+  run.d = len > 0 ? 2 * len : 1;
+  run.major_dir = dm >= 0 ? 1 : -1;
+  run.minor_dir = dn >= 0 ? 1 : -1;
+  run.x_major = x_major;
+  return pixel_of(run, j);
+}
+
 // A line with both ends on the screen (so every pixel between too), for
 // thick its two neighbours too, stepped from its first end given with no
 // clipping: the same stepping as a Run's. Stepping it from the other end
@@ -334,20 +353,7 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
   Pixel a{x1, y1}, b{x2, y2};
   if constexpr (!kSolid) {
     b = {static_cast<int>(i % kScreenWidth), static_cast<int>(i / kScreenWidth)};
-    if (first != 0) {
-      Run run;
-      run.major = x_major ? x1 : y1;
-      run.minor = x_major ? y1 : x1;
-      run.count = len + 1;
-      run.last_minor = x_major ? y2 : x2;
-      run.r = dn >= 0 ? len : len - 1;
-      run.step = step;
-      run.d = d;
-      run.major_dir = (x_major ? dx : dy) >= 0 ? 1 : -1;
-      run.minor_dir = dn >= 0 ? 1 : -1;
-      run.x_major = x_major;
-      a = pixel_of(run, first);
-    }
+    if (first != 0) a = visible_pixel(x1, y1, x2, y2, first);
   }
   const int wx = kThick && !x_major ? 1 : 0, wy = kThick && x_major ? 1 : 0;
   s.changed.add(std::min(a.x, b.x) - wx, std::min(a.y, b.y) - wy, std::max(a.x, b.x) + wx,
