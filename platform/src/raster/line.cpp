@@ -17,6 +17,12 @@
 // Thickness 3: the same line again one pixel to either side across the
 // minor axis (above and below a mostly horizontal line, left and right of a
 // mostly vertical one).
+//
+// Most lines have both ends on the screen (and a thick one its neighbours
+// too). Those need no clipping: one walk from the first end given steps an
+// index through the pixels, all three of a thick line at each step, with a
+// pattern as a rotating register, and the count and the changed rectangle
+// come from the pattern and the closed form, not from the walk.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -97,21 +103,12 @@ int ones16(std::uint32_t v) {
   return kOnes[v & 0xFF] + kOnes[(v >> 8) & 0xFF];
 }
 
-// What a run wrote: n pixels within the box (nothing when n is 0).
-struct Written {
-  long n;
-  int x1, y1, x2, y2;
-};
-
-// Draws a run, thick or not (for thick, the pixels to either side across
-// the minor axis, which are on the screen too). An index steps through the
-// surface with the minor step taken without a branch (it comes at no
-// predictable rhythm); a patterned pixel whose bit is clear is written to a
-// spare buffer instead, so the loop has no branch on the pattern either.
-// The count and the box come from the pattern and the run's closed form.
-template <bool kSolid, bool kThick>
-[[gnu::always_inline]] inline Written draw_run(std::uint8_t* pixels, const Run& run,
-                                               std::uint8_t c) {
+// Draws a one-pixel run and records its pixels in p. An index steps through
+// the surface; a patterned pixel whose bit is clear is written to a spare
+// buffer instead, so the loop has no branch on the pattern. The count and
+// the box come from the pattern and the run's closed form.
+template <bool kSolid>
+void draw_run(Plotter& p, const Run& run, std::uint8_t c) {
   long long first = 0, last = run.count - 1, n = run.count;
   if constexpr (!kSolid) {
     const std::uint32_t bits = run.bits;
@@ -119,30 +116,26 @@ template <bool kSolid, bool kThick>
     // The first tail pixels' bits are the top tail bits of the register.
     const std::uint64_t head = tail ? bits >> (32 - tail) : 0;
     n = ones16(bits) * (run.count >> 4) + ones16(static_cast<std::uint32_t>(head));
-    if (n == 0) return {0, 0, 0, 0, 0};
+    if (n == 0) return;
     first = std::countl_zero(bits);
     last = run.count - 1 - std::countr_zero(std::rotl(bits, tail));
   }
+  std::uint8_t* const pixels = p.surface().pixels.data();
   const std::ptrdiff_t major_step = run.major_dir * (run.x_major ? 1 : kScreenWidth);
-  const std::ptrdiff_t across = run.x_major ? kScreenWidth : 1;
-  const std::ptrdiff_t minor_step = run.minor_dir * across;
+  const std::ptrdiff_t minor_step = run.minor_dir * (run.x_major ? kScreenWidth : 1);
   const long long step = run.step, d = run.d;
   std::ptrdiff_t i =
       run.x_major ? run.minor * kScreenWidth + run.major : run.major * kScreenWidth + run.minor;
   long long r = run.r;
   [[maybe_unused]] std::uint32_t bits = run.bits;
-  [[maybe_unused]] std::uint8_t spare[2 * kScreenWidth + 1];
+  [[maybe_unused]] std::uint8_t spare;
   for (long long j = run.count; j > 0; --j) {
     std::uint8_t* at = pixels + i;
     if constexpr (!kSolid) {
-      at = static_cast<std::int32_t>(bits) < 0 ? at : spare + kScreenWidth;
+      at = static_cast<std::int32_t>(bits) < 0 ? at : &spare;
       bits = std::rotl(bits, 1);
     }
-    at[0] = c;
-    if constexpr (kThick) {
-      at[-across] = c;
-      at[across] = c;
-    }
+    *at = c;
     i += major_step;
     r -= step;
     if (r < 0) {
@@ -151,20 +144,8 @@ template <bool kSolid, bool kThick>
     }
   }
   const Pixel a = pixel_of(run, first), b = pixel_of(run, last);
-  const int wx = kThick && !run.x_major ? 1 : 0, wy = kThick && run.x_major ? 1 : 0;
-  return {static_cast<long>(kThick ? 3 * n : n), std::min(a.x, b.x) - wx, std::min(a.y, b.y) - wy,
-          std::max(a.x, b.x) + wx, std::max(a.y, b.y) + wy};
-}
-
-[[gnu::always_inline]] inline Written draw_run(std::uint8_t* pixels, const Run& run, bool solid,
-                                               bool thick, std::uint8_t c) {
-  if (solid)
-    return thick ? draw_run<true, true>(pixels, run, c) : draw_run<true, false>(pixels, run, c);
-  return thick ? draw_run<false, true>(pixels, run, c) : draw_run<false, false>(pixels, run, c);
-}
-
-void record(Plotter& p, const Written& w) {
-  p.wrote(w.x1, w.y1, w.x2, w.y2, w.n);
+  p.wrote(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y),
+          static_cast<long>(n));
 }
 
 struct Axis {
@@ -319,41 +300,42 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
   const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(y1) * kScreenWidth + x1;
   long long count = len + 1, n = count;
   [[maybe_unused]] std::uint32_t bits = (std::uint32_t{pattern} << 16) | pattern;
-  [[maybe_unused]] int first = 0;
   if constexpr (!kSolid) {
     const int tail = static_cast<int>(count & 15);
-    // The first tail pixels' bits are the top tail bits of the register.
-    const std::uint64_t head = tail ? bits >> (32 - tail) : 0;
-    n = ones16(pattern) * (count >> 4) + ones16(static_cast<std::uint32_t>(head));
+    // The first tail pixels' bits are the top tail bits of the pattern.
+    n = ones16(pattern) * (count >> 4) + ones16(std::uint32_t{pattern} >> (16 - tail));
     if (n == 0) return 0;
-    first = std::countl_zero(bits);
     count -= std::countr_zero(std::rotl(bits, tail));  // to the last set pixel
   }
-  std::ptrdiff_t i = start;
-  [[maybe_unused]] std::uint8_t spare[2 * kScreenWidth + 1];
+  std::uint8_t* at = pixels + start;
+  // Where clear pixels go: room for a thick line's neighbours too.
+  [[maybe_unused]] std::uint8_t spare[kThick ? 2 * kScreenWidth + 1 : 1];
+  [[maybe_unused]] std::uint8_t* const off = spare + (kThick ? kScreenWidth : 0);
   for (;;) {
-    std::uint8_t* at = pixels + i;
+    std::uint8_t* to = at;
     if constexpr (!kSolid) {
-      at = static_cast<std::int32_t>(bits) < 0 ? at : spare + kScreenWidth;
+      to = static_cast<std::int32_t>(bits) < 0 ? to : off;
       bits = std::rotl(bits, 1);
     }
-    at[0] = c;
+    to[0] = c;
     if constexpr (kThick) {
-      at[-across] = c;
-      at[across] = c;
+      to[-across] = c;
+      to[across] = c;
     }
     if (--count == 0) break;
-    i += major_step;
+    at += major_step;
     r -= step;
     if (r < 0) {
       r += d;
-      i += minor_step;
+      at += minor_step;
     }
   }
+  [[maybe_unused]] const std::ptrdiff_t i = at - pixels;
   Pixel a{x1, y1}, b{x2, y2};
   if constexpr (!kSolid) {
     b = {static_cast<int>(i % kScreenWidth), static_cast<int>(i / kScreenWidth)};
-    if (first != 0) a = visible_pixel(x1, y1, x2, y2, first);
+    if ((pattern & 0x8000) == 0)
+      a = visible_pixel(x1, y1, x2, y2, std::countl_zero(std::uint32_t{pattern}) - 16);
   }
   const int wx = kThick && !x_major ? 1 : 0, wy = kThick && x_major ? 1 : 0;
   s.changed.add(std::min(a.x, b.x) - wx, std::min(a.y, b.y) - wy, std::max(a.x, b.x) + wx,
@@ -363,19 +345,21 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
 
 using Walk = long (*)(Surface&, int, int, int, int, const Pen&);
 
-// The common line: both ends on the screen, and for thick both neighbouring
-// lines too, other than a solid row (spans draw those), is drawn by a
-// visible_walk, thick as well, since the neighbours are the same shape
-// shifted across the minor axis. The walk for such a line, or none.
 bool on_screen(long long x, long long y) {
   return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
 }
 
+// The commonest line: one pixel wide with both ends on the screen, not a
+// solid row (spans draw those).
 bool thin_and_visible(long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
   return pen.thickness != 3 && !(pen.pattern == kSolidPattern && y1 == y2) && on_screen(x1, y1) &&
          on_screen(x2, y2);
 }
 
+// A line with both ends on the screen, and for thick both neighbouring
+// lines too, other than a solid row, is drawn by a visible_walk, thick as
+// well, since the neighbours are the same shape shifted across the minor
+// axis. The walk for such a line, or none.
 Walk visible_walk_for(long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
   const bool solid = pen.pattern == kSolidPattern;
   if (thin_and_visible(x1, y1, x2, y2, pen))
@@ -411,13 +395,17 @@ void one_line(Plotter& p, long long x1, long long y1, long long x2, long long y2
     const long long len = x_major ? x2 - x1 : y2 - y1;
     t_first = len - (t_first + run.count - 1);
   }
-  if (!solid) run.bits = pattern_register(pattern, t_first);
-  record(p, draw_run(p.surface().pixels.data(), run, solid, false, c));
+  if (solid) {
+    draw_run<true>(p, run, c);
+  } else {
+    run.bits = pattern_register(pattern, t_first);
+    draw_run<false>(p, run, c);
+  }
 }
 
-// Any line visible_line does not draw: one to three clipped lines.
-void other_line(Plotter& p, long long x1, long long y1, long long x2, long long y2,
-                const Pen& pen) {
+// A line visible_walk_for has no walk for: one to three clipped lines.
+void clipped_lines(Plotter& p, long long x1, long long y1, long long x2, long long y2,
+                   const Pen& pen) {
   if (pen.thickness != 3) {
     one_line(p, x1, y1, x2, y2, pen.pattern, pen.color);
     return;
@@ -429,11 +417,12 @@ void other_line(Plotter& p, long long x1, long long y1, long long x2, long long 
              pen.color);
 }
 
-// Any line but a thin visible one.
+// Any line but a thin visible one, apart from that path so that it keeps
+// its registers to itself.
 [[gnu::noinline]] long other_line(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
   if (const Walk walk = visible_walk_for(x1, y1, x2, y2, pen)) return walk(s, x1, y1, x2, y2, pen);
   Plotter p(s);
-  other_line(p, x1, y1, x2, y2, pen);
+  clipped_lines(p, x1, y1, x2, y2, pen);
   return p.finish();
 }
 
@@ -444,7 +433,7 @@ void draw_line(Plotter& p, long long x1, long long y1, long long x2, long long y
     p.counted(walk(p.surface(), static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
                    static_cast<int>(y2), pen));
   else
-    other_line(p, x1, y1, x2, y2, pen);
+    clipped_lines(p, x1, y1, x2, y2, pen);
 }
 
 }  // namespace detail
