@@ -307,6 +307,19 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
     if (n == 0) return 0;
     count -= std::countr_zero(std::rotl(bits, tail));  // to the last set pixel
   }
+  // The box goes to surface.changed before the walk, so that nothing but the
+  // walk's own values need to live through it: the first set pixel's now,
+  // a patterned line's last set pixel's after it.
+  const int wx = kThick && !x_major ? 1 : 0, wy = kThick && x_major ? 1 : 0;
+  Pixel a{x1, y1};
+  if constexpr (!kSolid) {
+    if ((pattern & 0x8000) == 0)
+      a = visible_pixel(x1, y1, x2, y2, std::countl_zero(std::uint32_t{pattern}) - 16);
+    s.changed.add(a.x - wx, a.y - wy, a.x + wx, a.y + wy);
+  } else {
+    s.changed.add(std::min(x1, x2) - wx, std::min(y1, y2) - wy, std::max(x1, x2) + wx,
+                  std::max(y1, y2) + wy);
+  }
   std::uint8_t* at = pixels + start;
   // Where clear pixels go: room for a thick line's neighbours too.
   [[maybe_unused]] std::uint8_t spare[kThick ? 2 * kScreenWidth + 1 : 1];
@@ -330,16 +343,11 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
       at += minor_step;
     }
   }
-  [[maybe_unused]] const std::ptrdiff_t i = at - pixels;
-  Pixel a{x1, y1}, b{x2, y2};
   if constexpr (!kSolid) {
-    b = {static_cast<int>(i % kScreenWidth), static_cast<int>(i / kScreenWidth)};
-    if ((pattern & 0x8000) == 0)
-      a = visible_pixel(x1, y1, x2, y2, std::countl_zero(std::uint32_t{pattern}) - 16);
+    const std::ptrdiff_t i = at - pixels;
+    const int bx = static_cast<int>(i % kScreenWidth), by = static_cast<int>(i / kScreenWidth);
+    s.changed.add(bx - wx, by - wy, bx + wx, by + wy);
   }
-  const int wx = kThick && !x_major ? 1 : 0, wy = kThick && x_major ? 1 : 0;
-  s.changed.add(std::min(a.x, b.x) - wx, std::min(a.y, b.y) - wy, std::max(a.x, b.x) + wx,
-                std::max(a.y, b.y) + wy);
   return static_cast<long>(kThick ? 3 * n : n);
 }
 
