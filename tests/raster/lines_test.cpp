@@ -2,7 +2,10 @@
 // same pixels whichever end comes first, styles and thickness.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <random>
+#include <string>
 
 #include "pixels.hpp"
 
@@ -115,6 +118,75 @@ TEST(Line, ThickLinesWidenAcrossTheMinorAxis) {
                                              "...###.",
                                              ".......",
                                          }));
+}
+
+TEST(Line, PatternedPixelsAreTheSolidLinesWithTheirBitSet) {
+  // Pixel k along the major axis from the first end given (whether on the
+  // screen or not) takes bit 15 - k % 16; the rest of the solid line's pixels
+  // keep the colour under them. The count and the changed rectangle are
+  // those of the pixels written, thin and thick, inside and across the edges.
+  const std::uint16_t kPatterns[] = {
+      kDottedPattern, kDashedPattern,
+      0x8000,             // one pixel in sixteen, at the start
+      0x0001,             // one at the end of each sixteen
+      0x0FF0,             // clear bits before the first set one
+      0x5A3C,         0,  // none at all
+  };
+  std::mt19937 rng(11);
+  auto coord = [&](int size) {
+    switch (rng() % 4) {
+      case 0:
+        return static_cast<int>(rng() % 21) - 10;  // near the low edge
+      case 1:
+        return size - 10 + static_cast<int>(rng() % 21);  // near the high edge
+      case 2:
+        return static_cast<int>(rng() % 4000) - 2000;  // often far off
+      default:
+        return static_cast<int>(rng() % static_cast<unsigned>(size));
+    }
+  };
+  auto background = blank_surface();
+  for (std::size_t i = 0; i < background->pixels.size(); ++i)
+    background->pixels[i] = static_cast<std::uint8_t>((i * 7 + i / kScreenWidth) % 5);
+  for (const std::uint16_t pattern : kPatterns) {
+    for (int i = 0; i < 150; ++i) {
+      const int x1 = coord(kScreenWidth), y1 = coord(kScreenHeight);
+      const bool near = i % 2 == 0;  // short lines, mostly within the screen
+      const int x2 = near ? x1 + static_cast<int>(rng() % 41) - 20 : coord(kScreenWidth);
+      const int y2 = near ? y1 + static_cast<int>(rng() % 41) - 20 : coord(kScreenHeight);
+      const int thickness = i % 3 == 0 ? 3 : 1;
+      const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
+      auto solid = blank_surface();
+      line(*solid, x1, y1, x2, y2, Pen{15, kSolidPattern, thickness});
+      auto expected = std::make_unique<Surface>(*background);
+      long expected_count = 0;
+      ChangedRect expected_box;
+      for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
+          const long long k = x_major ? std::llabs(static_cast<long long>(x) - x1)
+                                      : std::llabs(static_cast<long long>(y) - y1);
+          if (solid->row(y)[x] == 0 || ((pattern >> (15 - k % 16)) & 1) == 0) continue;
+          expected->row(y)[x] = 9;
+          ++expected_count;
+          expected_box.add(x, y, x, y);
+        }
+      auto s = std::make_unique<Surface>(*background);
+      s->changed.clear();
+      const std::string what = "pattern " + std::to_string(pattern) + " thickness " +
+                               std::to_string(thickness) + " (" + std::to_string(x1) + ", " +
+                               std::to_string(y1) + ") - (" + std::to_string(x2) + ", " +
+                               std::to_string(y2) + ")";
+      ASSERT_EQ(line(*s, x1, y1, x2, y2, Pen{9, pattern, thickness}), expected_count) << what;
+      ASSERT_EQ(s->pixels, expected->pixels) << what;
+      ASSERT_EQ(s->changed.empty(), expected_box.empty()) << what;
+      if (!expected_box.empty()) {
+        EXPECT_EQ(s->changed.x1, expected_box.x1) << what;
+        EXPECT_EQ(s->changed.y1, expected_box.y1) << what;
+        EXPECT_EQ(s->changed.x2, expected_box.x2) << what;
+        EXPECT_EQ(s->changed.y2, expected_box.y2) << what;
+      }
+    }
+  }
 }
 
 TEST(Rectangle, DottedKeepsTheColourOfItsOffPixels) {

@@ -17,7 +17,16 @@
 // Thickness 3: the same line again one pixel to either side across the
 // minor axis (above and below a mostly horizontal line, left and right of a
 // mostly vertical one).
+//
+// Most lines have both ends on the screen (and a thick one its neighbours
+// too). Those need no clipping: one walk from the first end given steps an
+// index through the pixels, all three of a thick line at each step, with a
+// pattern as a rotating register, and the count and the changed rectangle
+// come from the pattern and the closed form, not from the walk.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -37,20 +46,129 @@ i128 ceil_div(i128 n, i128 d) {
   return q;
 }
 
-// One one-pixel line in major/minor terms: the major coordinate runs from m1
-// to m1 + len (len >= 0), the minor one from n1 to n1 + dn with |dn| <= len.
-// plot(major, minor, step) is called for every visible pixel; step counts
-// from the m1 end.
+// The pattern as a register that turns left by one bit per pixel, bit 31
+// being the current pixel's bit; the 16 bits held twice make every turn of
+// it the pattern again. first: the pixel's place in the pattern, counted
+// from the first end given.
+std::uint32_t pattern_register(std::uint16_t pattern, long long first) {
+  return std::rotl((std::uint32_t{pattern} << 16) | pattern, static_cast<int>(first & 15));
+}
+
+// A stretch of a line with every pixel on the screen: count pixels, the
+// major coordinate moving by major_dir from pixel to pixel. After each pixel
+// the remainder r (0 <= r < d) falls by step (0 <= step <= d); when it goes
+// below 0 it gains d and the minor coordinate moves by minor_dir. So pixel
+// j is (major + major_dir j, minor + minor_dir q(j)) with
+// q(j) = (j step + d - 1 - r) / d; last_minor is that of the last pixel.
+struct Run {
+  long long major, minor;  // the first pixel
+  long long count;
+  long long r, step, d;
+  long long last_minor;
+  int major_dir, minor_dir;
+  bool x_major;
+  std::uint32_t bits;  // pattern_register at the first pixel
+};
+
+struct Pixel {
+  int x, y;
+};
+
+Pixel pixel_of(const Run& run, long long j) {
+  long long n = run.last_minor;
+  if (j == 0) {
+    n = run.minor;
+  } else if (j != run.count - 1) {
+    const auto num =
+        static_cast<unsigned long long>(j) * static_cast<unsigned long long>(run.step) +
+        static_cast<unsigned long long>(run.d - 1 - run.r);
+    const auto den = static_cast<unsigned long long>(run.d);
+    // Within the screen the numbers fit 32 bits, where dividing is quicker.
+    const auto q = (num | den) >> 32
+                       ? num / den
+                       : static_cast<std::uint32_t>(num) / static_cast<std::uint32_t>(den);
+    n = run.minor + run.minor_dir * static_cast<long long>(q);
+  }
+  const int m = static_cast<int>(run.major + run.major_dir * j), mn = static_cast<int>(n);
+  return run.x_major ? Pixel{m, mn} : Pixel{mn, m};
+}
+
+// Set bits of the low 16 bits of v, by bytes.
+constexpr auto kOnes = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (unsigned v = 0; v < 256; ++v) t[v] = static_cast<std::uint8_t>(std::popcount(v));
+  return t;
+}();
+int ones16(std::uint32_t v) {
+  return kOnes[v & 0xFF] + kOnes[(v >> 8) & 0xFF];
+}
+
+// Draws a one-pixel run and records its pixels in p. An index steps through
+// the surface; a patterned pixel whose bit is clear is written to a spare
+// buffer instead, so the loop has no branch on the pattern. The count and
+// the box come from the pattern and the run's closed form.
+template <bool kSolid>
+void draw_run(Plotter& p, const Run& run, std::uint8_t c) {
+  long long first = 0, last = run.count - 1, n = run.count;
+  if constexpr (!kSolid) {
+    const std::uint32_t bits = run.bits;
+    const int tail = static_cast<int>(run.count & 15);
+    // The first tail pixels' bits are the top tail bits of the register.
+    const std::uint64_t head = tail ? bits >> (32 - tail) : 0;
+    n = ones16(bits) * (run.count >> 4) + ones16(static_cast<std::uint32_t>(head));
+    if (n == 0) return;
+    first = std::countl_zero(bits);
+    last = run.count - 1 - std::countr_zero(std::rotl(bits, tail));
+  }
+  std::uint8_t* const pixels = p.surface().pixels.data();
+  const std::ptrdiff_t major_step = run.major_dir * (run.x_major ? 1 : kScreenWidth);
+  const std::ptrdiff_t minor_step = run.minor_dir * (run.x_major ? kScreenWidth : 1);
+  const long long step = run.step, d = run.d;
+  std::ptrdiff_t i =
+      run.x_major ? run.minor * kScreenWidth + run.major : run.major * kScreenWidth + run.minor;
+  long long r = run.r;
+  [[maybe_unused]] std::uint32_t bits = run.bits;
+  [[maybe_unused]] std::uint8_t spare;
+  for (long long j = run.count; j > 0; --j) {
+    std::uint8_t* at = pixels + i;
+    if constexpr (!kSolid) {
+      at = static_cast<std::int32_t>(bits) < 0 ? at : &spare;
+      bits = std::rotl(bits, 1);
+    }
+    *at = c;
+    i += major_step;
+    r -= step;
+    if (r < 0) {
+      r += d;
+      i += minor_step;
+    }
+  }
+  const Pixel a = pixel_of(run, first), b = pixel_of(run, last);
+  p.wrote(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y),
+          static_cast<long>(n));
+}
+
 struct Axis {
   long long lo, hi;  // visible range of the coordinate
 };
 
-template <class Plot>
-void walk(long long m1, long long n1, long long len, long long dn, Axis major, Axis minor,
-          Plot&& plot) {
+// The visible run of a line in major/minor terms: the major coordinate runs
+// from m1 to m1 + len (len >= 0), the minor one from n1 to n1 + dn with
+// |dn| <= len. False when no pixel of it is on the screen; t_first is the
+// step of the run's first pixel from the m1 end.
+bool clip_run(long long m1, long long n1, long long len, long long dn, Axis major, Axis minor,
+              Run& run, long long& t_first) {
   if (len == 0) {
-    if (m1 >= major.lo && m1 <= major.hi && n1 >= minor.lo && n1 <= minor.hi) plot(m1, n1, 0);
-    return;
+    if (m1 < major.lo || m1 > major.hi || n1 < minor.lo || n1 > minor.hi) return false;
+    run.major = m1;
+    run.minor = run.last_minor = n1;
+    run.count = 1;
+    run.r = 0;
+    run.step = 0;
+    run.d = 1;
+    run.major_dir = run.minor_dir = 1;
+    t_first = 0;
+    return true;
   }
   const i128 den = 2 * static_cast<i128>(len);
   // Minor coordinate of step t: n1 + ceil((2 t dn - len) / (2 len)); an exact
@@ -60,7 +178,7 @@ void walk(long long m1, long long n1, long long len, long long dn, Axis major, A
   };
   long long t_lo = std::max<long long>(0, major.lo - m1);
   long long t_hi = std::min<long long>(len, major.hi - m1);
-  if (t_lo > t_hi) return;
+  if (t_lo > t_hi) return false;
   // The minor coordinate is monotonic in t: bisect for the visible steps.
   auto visible_from_below = [&](long long t) {  // minor >= lo for increasing dn
     return dn >= 0 ? minor_at(t) >= minor.lo : minor_at(t) <= minor.hi;
@@ -68,7 +186,7 @@ void walk(long long m1, long long n1, long long len, long long dn, Axis major, A
   auto visible_from_above = [&](long long t) {
     return dn >= 0 ? minor_at(t) <= minor.hi : minor_at(t) >= minor.lo;
   };
-  if (!visible_from_below(t_hi) || !visible_from_above(t_lo)) return;
+  if (!visible_from_below(t_hi) || !visible_from_above(t_lo)) return false;
   {
     long long a = t_lo, b = t_hi;  // first t with visible_from_below
     while (a < b) {
@@ -91,184 +209,250 @@ void walk(long long m1, long long n1, long long len, long long dn, Axis major, A
     }
     t_hi = a;
   }
-  if (t_lo > t_hi) return;
-  // Incremental stepping from t_lo: numerator N = 2 t dn - len = q den - r.
+  if (t_lo > t_hi) return false;
+  // Numerator N = 2 t dn - len = q den - r at t_lo, 0 <= r < den; towards
+  // smaller minor coordinates the remainder counts from the other side.
   const i128 n_start = 2 * static_cast<i128>(t_lo) * dn - len;
   const i128 q0 = ceil_div(n_start, den);
-  long long q = static_cast<long long>(q0);
-  long long r = static_cast<long long>(q0 * den - n_start);  // 0 <= r < den
+  const long long r = static_cast<long long>(q0 * den - n_start);
   const long long d = static_cast<long long>(den);
-  const long long step = 2 * dn;
-  for (long long t = t_lo; t <= t_hi; ++t) {
-    plot(m1 + t, n1 + q, t);
-    r -= step;
-    if (r < 0) {
-      r += d;
-      ++q;
-    } else if (r >= d) {
-      r -= d;
-      --q;
-    }
-  }
-}
-
-// A line wholly on the screen, from (x1, y1) with the major coordinate
-// increasing: the same stepping as walk from t = 0 (where the minor offset
-// is 0 and the remainder len), on an index into the pixels, with no
-// clipping. Both ends on the screen put every pixel between on it.
-void visible_line(Plotter& p, int x1, int y1, long long len, long long dn, bool x_major,
-                  bool reversed, std::uint16_t pattern, std::uint8_t c) {
-  std::uint8_t* const pixels = p.surface().pixels.data();
-  const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(y1) * kScreenWidth + x1;
-  const std::ptrdiff_t major_step = x_major ? 1 : kScreenWidth;
-  const std::ptrdiff_t minor_unit = x_major ? kScreenWidth : 1;
-  const std::ptrdiff_t minor_step = dn >= 0 ? minor_unit : -minor_unit;
-  const long long d = 2 * len, step = 2 * (dn >= 0 ? dn : -dn);
-  auto steps = [&](auto&& plot) {
-    std::ptrdiff_t i = start;
-    long long r = len;
-    if (dn >= 0) {
-      for (long long t = 0; t <= len; ++t) {
-        plot(i, t);
-        i += major_step;
-        r -= step;
-        // Branch-free: the minor step comes at no predictable rhythm.
-        const bool carry = r < 0;
-        r += carry ? d : 0;
-        i += carry ? minor_step : 0;
-      }
-    } else {
-      for (long long t = 0; t <= len; ++t) {
-        plot(i, t);
-        i += major_step;
-        r += step;
-        const bool carry = r >= d;
-        r -= carry ? d : 0;
-        i += carry ? minor_step : 0;
-      }
-    }
-  };
-  if (pattern == kSolidPattern) {
-    steps([&](std::ptrdiff_t i, long long) { pixels[i] = c; });
-    const std::ptrdiff_t last = start + len * major_step + (dn >= 0 ? dn : -dn) * minor_step;
-    const int x2 = static_cast<int>(last % kScreenWidth),
-              y2 = static_cast<int>(last / kScreenWidth);
-    p.wrote(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), len + 1);
-    return;
-  }
-  // The pattern bit of pixel t, as a mask that turns one bit per step (bit
-  // 15 at the first end given, which is the far end when reversed). The
-  // pattern repeats every 16 pixels, so the branch is well predicted.
-  std::uint32_t bit = 1u << (15 - (reversed ? len % 16 : 0));
-  std::ptrdiff_t first = -1, last = -1;
-  long n = 0;
-  auto put = [&](std::ptrdiff_t i) {
-    pixels[i] = c;
-    first = first < 0 ? i : first;
-    last = i;
-    ++n;
-  };
-  if (reversed)
-    steps([&](std::ptrdiff_t i, long long) {
-      if (pattern & bit) put(i);
-      bit = ((bit << 1) | (bit >> 15)) & 0xFFFF;
-    });
-  else
-    steps([&](std::ptrdiff_t i, long long) {
-      if (pattern & bit) put(i);
-      bit = (bit >> 1) | ((bit & 1) << 15);
-    });
-  if (n == 0) return;
-  const int fx = static_cast<int>(first % kScreenWidth),
-            fy = static_cast<int>(first / kScreenWidth);
-  const int lx = static_cast<int>(last % kScreenWidth), ly = static_cast<int>(last / kScreenWidth);
-  p.wrote(std::min(fx, lx), std::min(fy, ly), std::max(fx, lx), std::max(fy, ly), n);
+  run.major = m1 + t_lo;
+  run.minor = n1 + static_cast<long long>(q0);
+  run.last_minor = static_cast<long long>(minor_at(t_hi));
+  run.count = t_hi - t_lo + 1;
+  run.d = d;
+  run.step = 2 * (dn >= 0 ? dn : -dn);
+  run.r = dn >= 0 ? r : d - 1 - r;
+  run.major_dir = 1;
+  run.minor_dir = dn >= 0 ? 1 : -1;
+  t_first = t_lo;
+  return true;
 }
 
 constexpr Axis kXAxis{0, kScreenWidth - 1};
 constexpr Axis kYAxis{0, kScreenHeight - 1};
 
-void one_line(Plotter& p, long long x1, long long y1, long long x2, long long y2,
-              std::uint16_t pattern, std::uint8_t c) {
-  const long long dx = x2 - x1, dy = y2 - y1;
-  const bool x_major = std::llabs(dx) >= std::llabs(dy);
-  const bool reversed = x_major ? dx < 0 : dy < 0;
+// The same pixels stepped from the other end: the remainder counted from
+// the other side of the last pixel's.
+void turn_around(Run& run) {
+  const long long k = run.count - 1;
+  const long long q_last = (run.last_minor - run.minor) * run.minor_dir;
+  run.r = run.d - 1 - (run.r - k * run.step + q_last * run.d);
+  run.major += run.major_dir * k;
+  run.major_dir = -run.major_dir;
+  std::swap(run.minor, run.last_minor);
+  run.minor_dir = -run.minor_dir;
+}
+
+// Puts the ends in stepping order (major coordinate rising); true when that
+// swapped them.
+bool order_ends(long long& x1, long long& y1, long long& x2, long long& y2, bool x_major) {
+  const bool reversed = x_major ? x2 < x1 : y2 < y1;
   if (reversed) {
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  const long long len = x_major ? x2 - x1 : y2 - y1;
-  Surface& s = p.surface();
-  if (pattern == kSolidPattern && x_major && y1 == y2) {
+  return reversed;
+}
+
+// Pixel j of a line with both ends on the screen, stepped from (x1, y1).
+[[gnu::noinline]] Pixel visible_pixel(int x1, int y1, int x2, int y2, long long j) {
+  const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
+  const int dm = x_major ? x2 - x1 : y2 - y1, dn = x_major ? y2 - y1 : x2 - x1;
+  const int len = dm >= 0 ? dm : -dm;
+  Run run;
+  run.major = x_major ? x1 : y1;
+  run.minor = x_major ? y1 : x1;
+  run.count = len + 1;
+  run.last_minor = x_major ? y2 : x2;
+  run.r = dn >= 0 ? len : len - 1;
+  run.step = 2 * static_cast<long long>(dn >= 0 ? dn : -dn);
+  run.d = len > 0 ? 2 * len : 1;
+  run.major_dir = dm >= 0 ? 1 : -1;
+  run.minor_dir = dn >= 0 ? 1 : -1;
+  run.x_major = x_major;
+  return pixel_of(run, j);
+}
+
+// A line with both ends on the screen (so every pixel between too), for
+// thick its two neighbours too, stepped from its first end given with no
+// clipping: the same stepping as a Run's. Stepping it from the other end
+// instead would turn the remainder around (d - 1 - r) and the sign of the
+// minor change, which leaves the start remainder as it is. A patterned line
+// is stepped only to its last set pixel, whose place is then the final
+// index; the first is the first end unless the pattern begins with clear
+// bits. The box of the pixels goes straight to surface.changed.
+template <bool kSolid, bool kThick>
+long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
+  std::uint8_t* const pixels = s.pixels.data();
+  const std::uint16_t pattern = pen.pattern;
+  const std::uint8_t c = pen.color;
+  const int dx = x2 - x1, dy = y2 - y1;
+  const int adx = dx >= 0 ? dx : -dx, ady = dy >= 0 ? dy : -dy;
+  const bool x_major = adx >= ady;
+  const int len = x_major ? adx : ady;
+  const int dn = x_major ? dy : dx;
+  const std::ptrdiff_t sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? kScreenWidth : -kScreenWidth;
+  const std::ptrdiff_t major_step = x_major ? sx : sy, minor_step = x_major ? sy : sx;
+  const std::ptrdiff_t across = x_major ? kScreenWidth : 1;
+  const long long step = 2 * static_cast<long long>(x_major ? ady : adx), d = 2 * len;
+  long long r = dn >= 0 ? len : len - 1;
+  const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(y1) * kScreenWidth + x1;
+  long long count = len + 1, n = count;
+  [[maybe_unused]] std::uint32_t bits = (std::uint32_t{pattern} << 16) | pattern;
+  if constexpr (!kSolid) {
+    const int tail = static_cast<int>(count & 15);
+    // The first tail pixels' bits are the top tail bits of the pattern.
+    n = ones16(pattern) * (count >> 4) + ones16(std::uint32_t{pattern} >> (16 - tail));
+    if (n == 0) return 0;
+    count -= std::countr_zero(std::rotl(bits, tail));  // to the last set pixel
+  }
+  // The box goes to surface.changed before the walk, so that nothing but the
+  // walk's own values need to live through it: the first set pixel's now,
+  // a patterned line's last set pixel's after it.
+  const int wx = kThick && !x_major ? 1 : 0, wy = kThick && x_major ? 1 : 0;
+  Pixel a{x1, y1};
+  if constexpr (!kSolid) {
+    if ((pattern & 0x8000) == 0)
+      a = visible_pixel(x1, y1, x2, y2, std::countl_zero(std::uint32_t{pattern}) - 16);
+    s.changed.add(a.x - wx, a.y - wy, a.x + wx, a.y + wy);
+  } else {
+    s.changed.add(std::min(x1, x2) - wx, std::min(y1, y2) - wy, std::max(x1, x2) + wx,
+                  std::max(y1, y2) + wy);
+  }
+  std::uint8_t* at = pixels + start;
+  // Where clear pixels go: room for a thick line's neighbours too.
+  [[maybe_unused]] std::uint8_t spare[kThick ? 2 * kScreenWidth + 1 : 1];
+  [[maybe_unused]] std::uint8_t* const off = spare + (kThick ? kScreenWidth : 0);
+  for (;;) {
+    std::uint8_t* to = at;
+    if constexpr (!kSolid) {
+      to = static_cast<std::int32_t>(bits) < 0 ? to : off;
+      bits = std::rotl(bits, 1);
+    }
+    to[0] = c;
+    if constexpr (kThick) {
+      to[-across] = c;
+      to[across] = c;
+    }
+    if (--count == 0) break;
+    at += major_step;
+    r -= step;
+    if (r < 0) {
+      r += d;
+      at += minor_step;
+    }
+  }
+  if constexpr (!kSolid) {
+    const std::ptrdiff_t i = at - pixels;
+    const int bx = static_cast<int>(i % kScreenWidth), by = static_cast<int>(i / kScreenWidth);
+    s.changed.add(bx - wx, by - wy, bx + wx, by + wy);
+  }
+  return static_cast<long>(kThick ? 3 * n : n);
+}
+
+using Walk = long (*)(Surface&, int, int, int, int, const Pen&);
+
+bool on_screen(long long x, long long y) {
+  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+}
+
+// The commonest line: one pixel wide with both ends on the screen, not a
+// solid row (spans draw those).
+bool thin_and_visible(long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
+  return pen.thickness != 3 && !(pen.pattern == kSolidPattern && y1 == y2) && on_screen(x1, y1) &&
+         on_screen(x2, y2);
+}
+
+// A line with both ends on the screen, and for thick both neighbouring
+// lines too, other than a solid row, is drawn by a visible_walk, thick as
+// well, since the neighbours are the same shape shifted across the minor
+// axis. The walk for such a line, or none.
+Walk visible_walk_for(long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
+  const bool solid = pen.pattern == kSolidPattern;
+  if (thin_and_visible(x1, y1, x2, y2, pen))
+    return solid ? visible_walk<true, false> : visible_walk<false, false>;
+  if (pen.thickness != 3 || (solid && y1 == y2)) return nullptr;
+  const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+  const int ox = x_major ? 0 : 1, oy = x_major ? 1 : 0;
+  if (!on_screen(x1 - ox, y1 - oy) || !on_screen(x1 + ox, y1 + oy) ||
+      !on_screen(x2 - ox, y2 - oy) || !on_screen(x2 + ox, y2 + oy))
+    return nullptr;
+  return solid ? visible_walk<true, true> : visible_walk<false, true>;
+}
+
+// One one-pixel line, clipped.
+void one_line(Plotter& p, long long x1, long long y1, long long x2, long long y2,
+              std::uint16_t pattern, std::uint8_t c) {
+  const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+  const bool reversed = order_ends(x1, y1, x2, y2, x_major);
+  const bool solid = pattern == kSolidPattern;
+  if (solid && x_major && y1 == y2) {
     p.span(x1, x2, y1, c);
     return;
   }
-  if (len > 0 &&
-      Surface::inside(static_cast<int>(std::clamp<long long>(x1, -1, kScreenWidth)),
-                      static_cast<int>(std::clamp<long long>(y1, -1, kScreenHeight))) &&
-      Surface::inside(static_cast<int>(std::clamp<long long>(x2, -1, kScreenWidth)),
-                      static_cast<int>(std::clamp<long long>(y2, -1, kScreenHeight)))) {
-    visible_line(p, static_cast<int>(x1), static_cast<int>(y1), len, x_major ? y2 - y1 : x2 - x1,
-                 x_major, reversed, pattern, c);
-    return;
+  Run run;
+  run.x_major = x_major;
+  long long t_first = 0;
+  const bool visible = x_major ? clip_run(x1, y1, x2 - x1, y2 - y1, kXAxis, kYAxis, run, t_first)
+                               : clip_run(y1, x1, y2 - y1, x2 - x1, kYAxis, kXAxis, run, t_first);
+  if (!visible) return;
+  // Stepped from the first end given, where the pattern starts.
+  if (reversed) {
+    turn_around(run);
+    const long long len = x_major ? x2 - x1 : y2 - y1;
+    t_first = len - (t_first + run.count - 1);
   }
-  if (pattern == kSolidPattern) {
-    int bx1 = kScreenWidth, by1 = kScreenHeight, bx2 = -1, by2 = -1;
-    long n = 0;
-    auto put = [&](long long x, long long y) {
-      const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-      s.row(iy)[ix] = c;
-      ++n;
-      bx1 = std::min(bx1, ix);
-      bx2 = std::max(bx2, ix);
-      by1 = std::min(by1, iy);
-      by2 = std::max(by2, iy);
-    };
-    if (x_major)
-      walk(x1, y1, len, y2 - y1, kXAxis, kYAxis,
-           [&](long long m, long long n2, long long) { put(m, n2); });
-    else
-      walk(y1, x1, len, x2 - x1, kYAxis, kXAxis,
-           [&](long long m, long long n2, long long) { put(n2, m); });
-    p.wrote(bx1, by1, bx2, by2, n);
-    return;
+  if (solid) {
+    draw_run<true>(p, run, c);
+  } else {
+    run.bits = pattern_register(pattern, t_first);
+    draw_run<false>(p, run, c);
   }
-  auto on = [&](long long t) {
-    const long long from_start = reversed ? len - t : t;
-    return (pattern >> (15 - from_start % 16)) & 1;
-  };
-  if (x_major)
-    walk(x1, y1, len, y2 - y1, kXAxis, kYAxis, [&](long long m, long long n2, long long t) {
-      if (on(t)) p.pixel(m, n2, c);
-    });
-  else
-    walk(y1, x1, len, x2 - x1, kYAxis, kXAxis, [&](long long m, long long n2, long long t) {
-      if (on(t)) p.pixel(n2, m, c);
-    });
 }
 
-}  // namespace
-
-void draw_line(Plotter& p, long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
+// A line visible_walk_for has no walk for: one to three clipped lines.
+void clipped_lines(Plotter& p, long long x1, long long y1, long long x2, long long y2,
+                   const Pen& pen) {
   if (pen.thickness != 3) {
     one_line(p, x1, y1, x2, y2, pen.pattern, pen.color);
     return;
   }
   const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
-  for (int offset = -1; offset <= 1; ++offset) {
-    if (x_major)
-      one_line(p, x1, y1 + offset, x2, y2 + offset, pen.pattern, pen.color);
-    else
-      one_line(p, x1 + offset, y1, x2 + offset, y2, pen.pattern, pen.color);
-  }
+  const int ox = x_major ? 0 : 1, oy = x_major ? 1 : 0;
+  for (int offset = -1; offset <= 1; ++offset)
+    one_line(p, x1 + offset * ox, y1 + offset * oy, x2 + offset * ox, y2 + offset * oy, pen.pattern,
+             pen.color);
+}
+
+// Any line but a thin visible one, apart from that path so that it keeps
+// its registers to itself.
+[[gnu::noinline]] long other_line(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
+  if (const Walk walk = visible_walk_for(x1, y1, x2, y2, pen)) return walk(s, x1, y1, x2, y2, pen);
+  Plotter p(s);
+  clipped_lines(p, x1, y1, x2, y2, pen);
+  return p.finish();
+}
+
+}  // namespace
+
+void draw_line(Plotter& p, long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
+  if (const Walk walk = visible_walk_for(x1, y1, x2, y2, pen))
+    p.counted(walk(p.surface(), static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                   static_cast<int>(y2), pen));
+  else
+    clipped_lines(p, x1, y1, x2, y2, pen);
 }
 
 }  // namespace detail
 
 long line(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
-  detail::Plotter p(s);
-  detail::draw_line(p, x1, y1, x2, y2, pen);
-  return p.finish();
+  // The commonest line first, on a path that needs no Plotter.
+  if (detail::thin_and_visible(x1, y1, x2, y2, pen))
+    return pen.pattern == kSolidPattern
+               ? detail::visible_walk<true, false>(s, x1, y1, x2, y2, pen)
+               : detail::visible_walk<false, false>(s, x1, y1, x2, y2, pen);
+  return detail::other_line(s, x1, y1, x2, y2, pen);
 }
 
 // Drawn as the path (x1, y1), (x2, y1), (x2, y2), (x1, y2) and back, each
