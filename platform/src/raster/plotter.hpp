@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "raster/row_fill.hpp"
 #include "surface/surface.hpp"
 
 namespace vga16::raster::detail {
@@ -29,7 +30,7 @@ class Plotter {
     grow(ix, iy, ix, iy);
   }
 
-  // The pixels xa..xb (either order) of row y, clipped; one memset.
+  // The pixels xa..xb (either order) of row y, clipped; one run fill.
   void span(long long xa, long long xb, long long y, std::uint8_t c) {
     if (y < 0 || y >= kScreenHeight) return;
     if (xa > xb) std::swap(xa, xb);
@@ -37,7 +38,7 @@ class Plotter {
     xb = std::min<long long>(xb, kScreenWidth - 1);
     if (xa > xb) return;
     const int ia = static_cast<int>(xa), ib = static_cast<int>(xb), iy = static_cast<int>(y);
-    std::memset(s_.row(iy) + ia, c, static_cast<std::size_t>(ib - ia + 1));
+    fill_run(s_.row(iy) + ia, static_cast<std::size_t>(ib - ia + 1), c);
     count_ += ib - ia + 1;
     grow(ia, iy, ib, iy);
   }
