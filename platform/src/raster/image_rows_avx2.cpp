@@ -12,6 +12,8 @@
 
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include "raster/image_rows.hpp"
 
 #define VGA16_AVX2 __attribute__((target("avx2")))
@@ -60,29 +62,74 @@ VGA16_AVX2 void put_pairs(std::uint8_t* dst, const std::uint8_t* src, std::size_
   }
 }
 
+// At least 16 pairs. Long rows on an even address are stored in 32-byte
+// aligned vectors after a first unaligned one (a store across two cache
+// lines costs about two); each vector that overlaps one stored before it
+// takes the screen under it from before any store.
 template <bool Xor>
-VGA16_AVX2 void unpack_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t w) {
-  const std::size_t pairs = w / 2;
-  if (pairs >= 16) {
+VGA16_AVX2 void unpack_long_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t pairs) {
+  const __m256i none = _mm256_setzero_si256();
+  const std::size_t last = pairs - 16;
+  const __m256i under_last = Xor ? load32(dst + 2 * last) : none;
+  std::size_t k = 0;
+  const std::size_t misalign = reinterpret_cast<std::uintptr_t>(dst) % 32;
+  if (pairs >= 64 && misalign % 2 == 0 && misalign != 0) {
+    const std::size_t head = (32 - misalign) / 2;
+    const __m256i under_head = Xor ? load32(dst + 2 * head) : none;
+    unpack16<Xor>(dst, src, Xor ? load32(dst) : none);
+    unpack16<Xor>(dst + 2 * head, src + head, under_head);
+    k = head + 16;
+  }
+  for (; k + 32 <= last; k += 32) {
+    unpack16<Xor>(dst + 2 * k, src + k, Xor ? load32(dst + 2 * k) : none);
+    unpack16<Xor>(dst + 2 * k + 32, src + k + 16, Xor ? load32(dst + 2 * k + 32) : none);
+  }
+  for (; k < last; k += 16) unpack16<Xor>(dst + 2 * k, src + k, Xor ? load32(dst + 2 * k) : none);
+  unpack16<Xor>(dst + 2 * last, src + last, under_last);
+}
+
+template <bool Xor>
+VGA16_AVX2 void put_last_pixel(std::uint8_t* dst, std::uint8_t packed) {
+  if constexpr (Xor)
+    *dst ^= packed >> 4;
+  else
+    *dst = packed >> 4;
+}
+
+// Rows of one width take the same steps, so the steps are chosen once for
+// the block: rows of 16 to 32 pairs are exactly two vectors.
+template <bool Xor>
+VGA16_AVX2 void unpack_block(const RowBlock& b) {
+  const std::size_t pairs = b.w / 2;
+  const bool odd = b.w % 2 == 1;
+  std::uint8_t* dst = b.dst;
+  const std::uint8_t* src = b.src;
+  if (pairs > 32) {
+    for (std::size_t r = 0; r < b.rows; ++r, dst += b.dst_stride, src += b.src_stride) {
+      unpack_long_row<Xor>(dst, src, pairs);
+      if (odd) put_last_pixel<Xor>(dst + 2 * pairs, src[pairs]);
+    }
+  } else if (pairs >= 16) {
     const std::size_t last = pairs - 16;
-    const __m256i under = Xor ? load32(dst + 2 * last) : _mm256_setzero_si256();
-    for (std::size_t k = 0; k < last; k += 16)
-      unpack16<Xor>(dst + 2 * k, src + k, Xor ? load32(dst + 2 * k) : under);
-    unpack16<Xor>(dst + 2 * last, src + last, under);
+    for (std::size_t r = 0; r < b.rows; ++r, dst += b.dst_stride, src += b.src_stride) {
+      const __m256i under_last = Xor ? load32(dst + 2 * last) : _mm256_setzero_si256();
+      unpack16<Xor>(dst, src, Xor ? load32(dst) : under_last);
+      unpack16<Xor>(dst + 2 * last, src + last, under_last);
+      if (odd) put_last_pixel<Xor>(dst + 2 * pairs, src[pairs]);
+    }
   } else if (pairs >= 8) {
     const std::size_t last = pairs - 8;
-    const __m128i under = Xor ? load16(dst + 2 * last) : _mm_setzero_si128();
-    if (last > 0) unpack8<Xor>(dst, src, Xor ? load16(dst) : under);
-    unpack8<Xor>(dst + 2 * last, src + last, under);
+    for (std::size_t r = 0; r < b.rows; ++r, dst += b.dst_stride, src += b.src_stride) {
+      const __m128i under_last = Xor ? load16(dst + 2 * last) : _mm_setzero_si128();
+      unpack8<Xor>(dst, src, Xor ? load16(dst) : under_last);
+      unpack8<Xor>(dst + 2 * last, src + last, under_last);
+      if (odd) put_last_pixel<Xor>(dst + 2 * pairs, src[pairs]);
+    }
   } else {
-    put_pairs<Xor>(dst, src, pairs);
-  }
-  if (w % 2 == 1) {
-    const std::uint8_t pixel = src[pairs] >> 4;
-    if constexpr (Xor)
-      dst[w - 1] ^= pixel;
-    else
-      dst[w - 1] = pixel;
+    for (std::size_t r = 0; r < b.rows; ++r, dst += b.dst_stride, src += b.src_stride) {
+      put_pairs<Xor>(dst, src, pairs);
+      if (odd) put_last_pixel<Xor>(dst + 2 * pairs, src[pairs]);
+    }
   }
 }
 
@@ -131,9 +178,7 @@ VGA16_AVX2 void pack_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t
 
 template <bool Xor>
 VGA16_AVX2 void avx2_unpack(const RowBlock& block) {
-  const RowBlock b = merged_unpack(block);
-  for (std::size_t r = 0; r < b.rows; ++r)
-    unpack_row<Xor>(b.dst + r * b.dst_stride, b.src + r * b.src_stride, b.w);
+  unpack_block<Xor>(merged_unpack(block));
 }
 
 VGA16_AVX2 void avx2_pack(const RowBlock& block) {
