@@ -157,23 +157,32 @@ VGA16_AVX2 void pack64(std::uint8_t* dst, const std::uint8_t* src) {
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), packed);
 }
 
-VGA16_AVX2 void pack_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t w) {
-  const std::size_t pairs = w / 2;
-  if (pairs >= 32) {
-    const std::size_t last = pairs - 32;
-    for (std::size_t k = 0; k < last; k += 32) pack64(dst + k, src + 2 * k);
-    pack64(dst + last, src + 2 * last);
-  } else if (pairs >= 16) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), pack32(src));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + pairs - 16), pack32(src + 2 * (pairs - 16)));
-  } else if (pairs >= 8) {
-    pack16(dst, src);
-    pack16(dst + pairs - 8, src + 2 * (pairs - 8));
-  } else {
-    for (std::size_t k = 0; k < pairs; ++k)
-      dst[k] = static_cast<std::uint8_t>((src[2 * k] & 0x0F) << 4 | (src[2 * k + 1] & 0x0F));
+VGA16_AVX2 void store16(std::uint8_t* dst, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
+}
+
+VGA16_AVX2 void pack_block(const RowBlock& b) {
+  const std::size_t pairs = b.w / 2;
+  const bool odd = b.w % 2 == 1;
+  std::uint8_t* dst = b.dst;
+  const std::uint8_t* src = b.src;
+  for (std::size_t r = 0; r < b.rows; ++r, dst += b.dst_stride, src += b.src_stride) {
+    if (pairs >= 32) {
+      const std::size_t last = pairs - 32;
+      for (std::size_t k = 0; k < last; k += 32) pack64(dst + k, src + 2 * k);
+      pack64(dst + last, src + 2 * last);
+    } else if (pairs >= 16) {
+      store16(dst, pack32(src));
+      store16(dst + pairs - 16, pack32(src + 2 * (pairs - 16)));
+    } else if (pairs >= 8) {
+      pack16(dst, src);
+      pack16(dst + pairs - 8, src + 2 * (pairs - 8));
+    } else {
+      for (std::size_t k = 0; k < pairs; ++k)
+        dst[k] = static_cast<std::uint8_t>((src[2 * k] & 0x0F) << 4 | (src[2 * k + 1] & 0x0F));
+    }
+    if (odd) dst[pairs] = static_cast<std::uint8_t>((src[b.w - 1] & 0x0F) << 4);
   }
-  if (w % 2 == 1) dst[pairs] = static_cast<std::uint8_t>((src[w - 1] & 0x0F) << 4);
 }
 
 template <bool Xor>
@@ -182,9 +191,7 @@ VGA16_AVX2 void avx2_unpack(const RowBlock& block) {
 }
 
 VGA16_AVX2 void avx2_pack(const RowBlock& block) {
-  const RowBlock b = merged_pack(block);
-  for (std::size_t r = 0; r < b.rows; ++r)
-    pack_row(b.dst + r * b.dst_stride, b.src + r * b.src_stride, b.w);
+  pack_block(merged_pack(block));
 }
 
 }  // namespace
