@@ -278,12 +278,22 @@ TEST_P(ImageRows, CaptureHoldsEveryPixelsLowNibbleAndZeroPadding) {
   }
 }
 
+const char* kernels_name(const ::testing::TestParamInfo<detail::RowKernels>& kernels) {
+  switch (kernels.param) {
+    case detail::RowKernels::avx2:
+      return "avx2";
+    case detail::RowKernels::avx512:
+      return "avx512";
+    case detail::RowKernels::baseline:
+      break;
+  }
+  return "baseline";
+}
+
 INSTANTIATE_TEST_SUITE_P(EachSet, ImageRows,
-                         ::testing::Values(detail::RowKernels::baseline, detail::RowKernels::avx2),
-                         [](const ::testing::TestParamInfo<detail::RowKernels>& kernels) {
-                           return kernels.param == detail::RowKernels::baseline ? "baseline"
-                                                                                : "avx2";
-                         });
+                         ::testing::Values(detail::RowKernels::baseline, detail::RowKernels::avx2,
+                                           detail::RowKernels::avx512),
+                         kernels_name);
 
 }  // namespace
 }  // namespace vga16::raster

@@ -1,5 +1,5 @@
 // The baseline image row loops (SSE2 on x86, plain C++ elsewhere) and the
-// choice between them and the AVX2 ones.
+// choice between them and the AVX2 and AVX-512 ones.
 //
 // Short rows and the odd last pixel are done a pixel pair at a time; longer
 // rows in whole vectors, the last vector of a row overlapping the one before
@@ -172,6 +172,12 @@ const RowKernelTable* table_of(RowKernels k) {
       if (__builtin_cpu_supports("avx2")) return &kAvx2RowKernels;
 #endif
       return nullptr;
+    case RowKernels::avx512:
+#if defined(__x86_64__) || defined(__i386__)
+      if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl"))
+        return &kAvx512RowKernels;
+#endif
+      return nullptr;
   }
   return nullptr;
 }
@@ -183,7 +189,8 @@ std::atomic<const RowKernelTable*> chosen{nullptr};
 const RowKernelTable& kernels() {
   const RowKernelTable* t = chosen.load(std::memory_order_relaxed);
   if (t == nullptr) {
-    t = table_of(RowKernels::avx2);
+    t = table_of(RowKernels::avx512);
+    if (t == nullptr) t = table_of(RowKernels::avx2);
     if (t == nullptr) t = &kBaseline;
     chosen.store(t, std::memory_order_relaxed);
   }
@@ -207,7 +214,10 @@ bool row_kernels_available(RowKernels k) {
 }
 
 RowKernels row_kernels() {
-  return &kernels() == &kBaseline ? RowKernels::baseline : RowKernels::avx2;
+  const RowKernelTable* t = &kernels();
+  for (const RowKernels k : {RowKernels::avx512, RowKernels::avx2})
+    if (t == table_of(k)) return k;
+  return RowKernels::baseline;
 }
 
 bool use_row_kernels(RowKernels k) {

@@ -3,8 +3,10 @@
 // exclusive-ored onto them, and screen pixels packed back.
 //
 // Each loop exists once in the instructions every x86-64 processor has
-// (SSE2; plain C++ elsewhere) and once for AVX2, picked when first used by
-// what the processor reports. Tests can pick either, so that both run.
+// (SSE2; plain C++ elsewhere) and once for AVX2; with AVX-512 (BW and VL)
+// long rows are unpacked 64 pixels at a time and the rest as with AVX2. The
+// widest set the processor reports is picked when first used. Tests can
+// pick each, so that all of them run.
 #pragma once
 
 #include <cstddef>
@@ -42,7 +44,7 @@ void unpack_rows(const RowBlock& b);      // dst = the image's pixels
 void unpack_xor_rows(const RowBlock& b);  // dst ^= the image's pixels
 void pack_rows(const RowBlock& b);        // dst = the screen's pixels, packed
 
-enum class RowKernels { baseline, avx2 };
+enum class RowKernels { baseline, avx2, avx512 };
 
 // Whether this processor (and this build) can run the kernels.
 bool row_kernels_available(RowKernels k);
@@ -51,7 +53,8 @@ bool row_kernels_available(RowKernels k);
 RowKernels row_kernels();
 bool use_row_kernels(RowKernels k);
 
-// One set of kernels; the AVX2 one is defined in its own file.
+// One set of kernels; the AVX2 and AVX-512 ones are defined in their own
+// files (the AVX2 loops by name too, for the AVX-512 set to use).
 struct RowKernelTable {
   void (*unpack)(const RowBlock&);
   void (*unpack_xor)(const RowBlock&);
@@ -59,7 +62,11 @@ struct RowKernelTable {
 };
 
 #if defined(__x86_64__) || defined(__i386__)
+void avx2_unpack_rows(const RowBlock& b);
+void avx2_unpack_xor_rows(const RowBlock& b);
+void avx2_pack_rows(const RowBlock& b);
 extern const RowKernelTable kAvx2RowKernels;
+extern const RowKernelTable kAvx512RowKernels;
 #endif
 
 }  // namespace vga16::raster::detail

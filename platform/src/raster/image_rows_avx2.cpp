@@ -62,19 +62,19 @@ VGA16_AVX2 void put_pairs(std::uint8_t* dst, const std::uint8_t* src, std::size_
   }
 }
 
-// At least 16 pairs. Long rows on an even address are stored in 32-byte
-// aligned vectors after a first unaligned one (a store across two cache
-// lines costs about two); each vector that overlaps one stored before it
-// takes the screen under it from before any store.
+// More than 32 pairs. With `head` (0: none) the row starts with an
+// unaligned vector and one `head` pairs on, where the stores become 32-byte
+// aligned (a store across two cache lines costs about two). Each vector that
+// overlaps one stored before it takes the screen under it from before any
+// store.
 template <bool Xor>
-VGA16_AVX2 void unpack_long_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t pairs) {
+VGA16_AVX2 void unpack_long_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t pairs,
+                                std::size_t head) {
   const __m256i none = _mm256_setzero_si256();
   const std::size_t last = pairs - 16;
   const __m256i under_last = Xor ? load32(dst + 2 * last) : none;
   std::size_t k = 0;
-  const std::size_t misalign = reinterpret_cast<std::uintptr_t>(dst) % 32;
-  if (pairs >= 64 && misalign % 2 == 0 && misalign != 0) {
-    const std::size_t head = (32 - misalign) / 2;
+  if (head != 0) {
     const __m256i under_head = Xor ? load32(dst + 2 * head) : none;
     unpack16<Xor>(dst, src, Xor ? load32(dst) : none);
     unpack16<Xor>(dst + 2 * head, src + head, under_head);
@@ -105,8 +105,13 @@ VGA16_AVX2 void unpack_block(const RowBlock& b) {
   std::uint8_t* dst = b.dst;
   const std::uint8_t* src = b.src;
   if (pairs > 32) {
+    // Aligning pays in rows of 64 pairs or more, on an even address; every
+    // row has the same alignment when the stride is whole vectors.
+    const std::size_t misalign = reinterpret_cast<std::uintptr_t>(dst) % 32;
+    const bool align = pairs >= 64 && misalign % 2 == 0 && (b.rows == 1 || b.dst_stride % 32 == 0);
+    const std::size_t head = align ? (32 - misalign) % 32 / 2 : 0;
     for (std::size_t r = 0; r < b.rows; ++r, dst += b.dst_stride, src += b.src_stride) {
-      unpack_long_row<Xor>(dst, src, pairs);
+      unpack_long_row<Xor>(dst, src, pairs, head);
       if (odd) put_last_pixel<Xor>(dst + 2 * pairs, src[pairs]);
     }
   } else if (pairs >= 16) {
@@ -185,18 +190,19 @@ VGA16_AVX2 void pack_block(const RowBlock& b) {
   }
 }
 
-template <bool Xor>
-VGA16_AVX2 void avx2_unpack(const RowBlock& block) {
-  unpack_block<Xor>(merged_unpack(block));
-}
-
-VGA16_AVX2 void avx2_pack(const RowBlock& block) {
-  pack_block(merged_pack(block));
-}
-
 }  // namespace
 
-const RowKernelTable kAvx2RowKernels{avx2_unpack<false>, avx2_unpack<true>, avx2_pack};
+VGA16_AVX2 void avx2_unpack_rows(const RowBlock& b) {
+  unpack_block<false>(merged_unpack(b));
+}
+VGA16_AVX2 void avx2_unpack_xor_rows(const RowBlock& b) {
+  unpack_block<true>(merged_unpack(b));
+}
+VGA16_AVX2 void avx2_pack_rows(const RowBlock& b) {
+  pack_block(merged_pack(b));
+}
+
+const RowKernelTable kAvx2RowKernels{avx2_unpack_rows, avx2_unpack_xor_rows, avx2_pack_rows};
 
 }  // namespace vga16::raster::detail
 
