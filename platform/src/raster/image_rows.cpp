@@ -98,12 +98,15 @@ void unpack_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t w) {
   if (w % 2 == 1) put_last_pixel<Xor>(dst + w - 1, src[pairs]);
 }
 
-// 16 pixels to 8 packed bytes, as 16-bit words holding two pixels each:
-// the first pixel moved up a nibble, the second down a byte.
+// 16 pixels to 8 packed bytes in the low halves of 16-bit words: in each
+// word (second pixel above the first) the first pixel's low nibble moves to
+// bits 12-15 and the second's stays at bits 8-11, then both come down a
+// byte.
 __m128i pack16(const std::uint8_t* src) {
-  const __m128i v = _mm_and_si128(load16(src), _mm_set1_epi8(0x0F));
-  const __m128i words = _mm_or_si128(_mm_slli_epi16(v, 4), _mm_srli_epi16(v, 8));
-  return _mm_and_si128(words, _mm_set1_epi16(0x00FF));
+  const __m128i v = load16(src);
+  const __m128i both =
+      _mm_or_si128(_mm_slli_epi16(v, 12), _mm_and_si128(v, _mm_set1_epi16(0x0F00)));
+  return _mm_srli_epi16(both, 8);
 }
 
 void pack32(std::uint8_t* dst, const std::uint8_t* src) {
