@@ -148,10 +148,12 @@ TEST(PutImage, NothingFromABufferShorterThanItsHeaderSays) {
 }
 
 // Rows of the loops' every kind: shorter than a vector, one or two vectors
-// with an overlapping last one, long rows with an aligned middle, odd widths
-// (a padding nibble), whole screen rows (one long row for a block).
-constexpr int kWidths[] = {1,  2,  3,  7,  8,  14, 15,  16,  17,  18,  30,  31,  32,  33,
-                           34, 62, 63, 64, 65, 66, 127, 128, 129, 130, 200, 257, 639, 640};
+// with an overlapping last one, long rows with an aligned middle, rows of
+// whole 64-pixel vectors with and without a masked end, odd widths (a
+// padding nibble), whole screen rows (one long row for a block).
+constexpr int kWidths[] = {1,   2,   3,   7,   8,   14,  15,  16,  17,  18,  30,
+                           31,  32,  33,  34,  62,  63,  64,  65,  66,  127, 128,
+                           129, 130, 200, 255, 256, 257, 383, 384, 639, 640};
 
 // Pixel i of row j of an image, by the layout: the left pixel of a byte in
 // its high nibble.
