@@ -9,6 +9,7 @@
 #include "raster/image_rows.hpp"
 
 #include <atomic>
+#include <initializer_list>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
