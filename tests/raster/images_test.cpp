@@ -1,11 +1,15 @@
 // Captured images: sizes, capturing within the buffer only, copying and
 // exclusive-or puts (a second put restores) and where a put is refused or
-// cut.
+// cut; and, with each set of row loops the processor can run, every pixel of
+// puts and captures of many widths and places against a pixel-by-pixel model
+// of the layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "pixels.hpp"
+#include "raster/image_rows.hpp"
 
 namespace vga16::raster {
 namespace {
@@ -142,6 +146,156 @@ TEST(PutImage, NothingFromABufferShorterThanItsHeaderSays) {
       put_image(*s, 10, 10, std::span<const std::uint8_t>(image.data(), needed), PutMode::copy),
       200);
 }
+
+// Rows of the loops' every kind: shorter than a vector, one or two vectors
+// with an overlapping last one, long rows with an aligned middle, rows of
+// whole 64-pixel vectors with and without a masked end, odd widths (a
+// padding nibble), whole screen rows (one long row for a block).
+constexpr int kWidths[] = {1,   2,   3,   7,   8,   14,  15,  16,  17,  18,  30,
+                           31,  32,  33,  34,  62,  63,  64,  65,  66,  127, 128,
+                           129, 130, 200, 255, 256, 257, 383, 384, 639, 640};
+
+// Pixel i of row j of an image, by the layout: the left pixel of a byte in
+// its high nibble.
+std::uint8_t nibble(const std::vector<std::uint8_t>& image, int w, int i, int j) {
+  const std::uint8_t byte = image[4 + static_cast<std::size_t>(j) * ((w + 1) / 2) + i / 2];
+  return i % 2 == 0 ? byte >> 4 : byte & 0x0F;
+}
+
+// An image of w x h with random bytes everywhere, padding nibbles included.
+std::vector<std::uint8_t> random_image(int w, int h, std::mt19937& rng) {
+  std::vector<std::uint8_t> image(4 + static_cast<std::size_t>((w + 1) / 2) * h);
+  for (auto& b : image) b = static_cast<std::uint8_t>(rng());
+  image[0] = static_cast<std::uint8_t>((w - 1) & 0xFF);
+  image[1] = static_cast<std::uint8_t>((w - 1) >> 8);
+  image[2] = static_cast<std::uint8_t>((h - 1) & 0xFF);
+  image[3] = static_cast<std::uint8_t>((h - 1) >> 8);
+  return image;
+}
+
+// Each test runs once with each set of row loops (skipped where the
+// processor lacks it), restoring the one in use afterwards.
+class ImageRows : public ::testing::TestWithParam<detail::RowKernels> {
+ protected:
+  void SetUp() override {
+    if (!detail::row_kernels_available(GetParam())) GTEST_SKIP() << "not on this processor";
+    ASSERT_TRUE(detail::use_row_kernels(GetParam()));
+  }
+  void TearDown() override { detail::use_row_kernels(before_); }
+
+  detail::RowKernels before_ = detail::row_kernels();
+};
+
+TEST_P(ImageRows, PutWritesExactlyTheImagesPixelsAtEveryWidthAndColumn) {
+  std::mt19937 rng(7);
+  auto s = blank_surface();
+  scatter(*s, 4);  // each put then starts from what the last one left
+  for (const int w : kWidths) {
+    for (int x = 0; x <= 40 && x + w <= kScreenWidth; ++x) {
+      const int h = 1 + static_cast<int>(rng() % 4), y = static_cast<int>(rng() % 400);
+      const std::vector<std::uint8_t> image = random_image(w, h, rng);
+      for (const PutMode mode : {PutMode::copy, PutMode::exclusive_or}) {
+        s->changed.clear();
+        auto expected = s->pixels;
+        for (int j = 0; j < h; ++j)
+          for (int i = 0; i < w; ++i) {
+            std::uint8_t& p = expected[static_cast<std::size_t>(y + j) * kScreenWidth + x + i];
+            p = mode == PutMode::copy ? nibble(image, w, i, j) : p ^ nibble(image, w, i, j);
+          }
+        const char* how = mode == PutMode::copy ? "copy" : "exclusive-or";
+        ASSERT_EQ(put_image(*s, x, y, image, mode), static_cast<long>(w) * h)
+            << how << " of " << w << " x " << h << " at " << x << ", " << y;
+        ASSERT_EQ(s->pixels, expected) << how << " of " << w << " x " << h << " at " << x;
+        EXPECT_EQ(s->changed.x1, x);
+        EXPECT_EQ(s->changed.y1, y);
+        EXPECT_EQ(s->changed.x2, x + w - 1);
+        EXPECT_EQ(s->changed.y2, y + h - 1);
+      }
+    }
+  }
+}
+
+TEST_P(ImageRows, PutOfWholeScreenRowsAndOfRowsCutAtTheBottom) {
+  std::mt19937 rng(8);
+  auto s = blank_surface();
+  struct Block {
+    int x, y, w, h;
+  } blocks[] = {{0, 0, 640, 480}, {0, 100, 640, 7}, {0, 470, 640, 30}, {1, 0, 639, 480},
+                {0, 0, 639, 3},   {3, 475, 200, 9}, {0, 479, 64, 40}};
+  for (const Block& b : blocks) {
+    const std::vector<std::uint8_t> image = random_image(b.w, b.h, rng);
+    const int rows = std::min(b.h, kScreenHeight - b.y);
+    for (const PutMode mode : {PutMode::copy, PutMode::exclusive_or}) {
+      scatter(*s, static_cast<unsigned>(rng()));
+      auto expected = s->pixels;
+      for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < b.w; ++i) {
+          std::uint8_t& p = expected[static_cast<std::size_t>(b.y + j) * kScreenWidth + b.x + i];
+          p = mode == PutMode::copy ? nibble(image, b.w, i, j) : p ^ nibble(image, b.w, i, j);
+        }
+      EXPECT_EQ(put_image(*s, b.x, b.y, image, mode), static_cast<long>(b.w) * rows);
+      EXPECT_EQ(s->pixels, expected) << b.w << " x " << b.h << " at " << b.x << ", " << b.y;
+    }
+  }
+}
+
+TEST_P(ImageRows, CaptureHoldsEveryPixelsLowNibbleAndZeroPadding) {
+  std::mt19937 rng(9);
+  auto s = blank_surface();
+  // Values above 15 too: only the low nibble is kept.
+  for (auto& p : s->pixels) p = static_cast<std::uint8_t>(rng());
+  struct Box {
+    int left, top, w, h;
+  };
+  std::vector<Box> boxes;
+  for (const int w : kWidths) {
+    boxes.push_back({static_cast<int>(rng() % (kScreenWidth - w + 1)), 5, w, 3});
+    boxes.push_back({-1, 200, w, 2});     // the first visible pixel a low nibble
+    boxes.push_back({-2, 300, w, 2});     // cut on a whole byte
+    boxes.push_back({-5, -1, w + 4, 2});  // cut at the top and left, wider than the rest
+    boxes.push_back({kScreenWidth - w + 3, 478, w, 4});  // cut right and below
+  }
+  boxes.push_back({0, 0, 640, 480});
+  boxes.push_back({-7, -3, 660, 490});
+  constexpr std::uint8_t kGuard = 0xA5;
+  for (const Box& b : boxes) {
+    const int x2 = b.left + b.w - 1, y2 = b.top + b.h - 1;
+    std::vector<std::uint8_t> image(image_size(b.left, b.top, x2, y2), kGuard);
+    ASSERT_TRUE(get_image(*s, b.left, b.top, x2, y2, image));
+    const std::size_t stride = static_cast<std::size_t>((b.w + 1) / 2);
+    std::vector<std::uint8_t> expected(image.size(), kGuard);  // past the rows: untouched
+    expected[0] = static_cast<std::uint8_t>((b.w - 1) & 0xFF);
+    expected[1] = static_cast<std::uint8_t>((b.w - 1) >> 8);
+    expected[2] = static_cast<std::uint8_t>((b.h - 1) & 0xFF);
+    expected[3] = static_cast<std::uint8_t>((b.h - 1) >> 8);
+    std::fill(expected.begin() + 4, expected.begin() + 4 + static_cast<long>(stride) * b.h, 0);
+    for (int j = 0; j < b.h; ++j)
+      for (int i = 0; i < b.w; ++i) {
+        const int x = b.left + i, y = b.top + j;
+        if (!Surface::inside(x, y)) continue;
+        const std::uint8_t v = s->row(y)[x] & 0x0F;
+        expected[4 + j * stride + i / 2] |= static_cast<std::uint8_t>(i % 2 == 0 ? v << 4 : v);
+      }
+    ASSERT_EQ(image, expected) << b.w << " x " << b.h << " from " << b.left << ", " << b.top;
+  }
+}
+
+const char* kernels_name(const ::testing::TestParamInfo<detail::RowKernels>& kernels) {
+  switch (kernels.param) {
+    case detail::RowKernels::avx2:
+      return "avx2";
+    case detail::RowKernels::avx512:
+      return "avx512";
+    case detail::RowKernels::baseline:
+      break;
+  }
+  return "baseline";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSet, ImageRows,
+                         ::testing::Values(detail::RowKernels::baseline, detail::RowKernels::avx2,
+                                           detail::RowKernels::avx512),
+                         kernels_name);
 
 }  // namespace
 }  // namespace vga16::raster

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "raster/image_rows.hpp"
 #include "raster/plotter.hpp"
 #include "raster/raster.hpp"
 
@@ -61,23 +62,22 @@ bool get_image(const Surface& s, int x1, int y1, int x2, int y2, std::span<std::
   if (!on_screen)
     std::fill(buffer.begin() + kHeaderBytes,
               buffer.begin() + static_cast<std::ptrdiff_t>(data_bytes(w, h)), 0);
-  for (long long y = ya; y <= yb; ++y) {
-    const std::uint8_t* src = s.row(static_cast<int>(y)) + xa;
-    std::uint8_t* dst = buffer.data() + kHeaderBytes + static_cast<std::size_t>(y - top) * stride;
-    long long i = xa - left, n = xb - xa + 1;
-    if (n <= 0) continue;
-    if (i % 2 == 1) {  // the first visible pixel is a low nibble
-      dst[i / 2] |= src[0] & 0x0F;
-      ++i;
-      ++src;
-      --n;
-    }
-    dst += i / 2;
-    const long long pairs = n / 2;
-    for (long long k = 0; k < pairs; ++k)
-      dst[k] = static_cast<std::uint8_t>((src[2 * k] & 0x0F) << 4 | (src[2 * k + 1] & 0x0F));
-    if (n % 2 == 1) dst[pairs] = static_cast<std::uint8_t>((src[n - 1] & 0x0F) << 4);
+  long long i = xa - left, n = xb - xa + 1;  // where and how many visible pixels a row has
+  if (ya > yb || n <= 0) return true;
+  std::uint8_t* first_row =
+      buffer.data() + kHeaderBytes + static_cast<std::size_t>(ya - top) * stride;
+  const std::uint8_t* src = s.row(static_cast<int>(ya)) + xa;
+  const std::size_t rows = static_cast<std::size_t>(yb - ya + 1);
+  if (i % 2 == 1) {  // the first visible pixel is a low nibble
+    for (std::size_t r = 0; r < rows; ++r)
+      first_row[r * stride + i / 2] |= src[r * kScreenWidth] & 0x0F;
+    ++i;
+    ++src;
+    --n;
   }
+  if (n > 0)
+    detail::pack_rows(
+        {first_row + i / 2, stride, src, kScreenWidth, static_cast<std::size_t>(n), rows});
   return true;
 }
 
@@ -89,28 +89,16 @@ long put_image(Surface& s, int x, int y, std::span<const std::uint8_t> image, Pu
   detail::Plotter p(s);
   const long long last_row = std::min<long long>(y + h - 1, kScreenHeight - 1);
   const std::size_t stride = row_bytes(w);
-  for (long long yy = y; yy <= last_row; ++yy) {
-    std::uint8_t* dst = s.row(static_cast<int>(yy)) + x;
-    const std::uint8_t* src =
-        image.data() + kHeaderBytes + static_cast<std::size_t>(yy - y) * stride;
-    // Whole bytes, two pixels each, then the odd last pixel.
-    const long long pairs = w / 2;
-    if (mode == PutMode::copy) {
-      for (long long k = 0; k < pairs; ++k) {
-        dst[2 * k] = src[k] >> 4;
-        dst[2 * k + 1] = src[k] & 0x0F;
-      }
-      if (w % 2 == 1) dst[w - 1] = src[pairs] >> 4;
-    } else {
-      for (long long k = 0; k < pairs; ++k) {
-        dst[2 * k] ^= src[k] >> 4;
-        dst[2 * k + 1] ^= src[k] & 0x0F;
-      }
-      if (w % 2 == 1) dst[w - 1] ^= src[pairs] >> 4;
-    }
-  }
-  if (last_row >= y)
-    p.wrote(x, y, static_cast<int>(x + w - 1), static_cast<int>(last_row), w * (last_row - y + 1));
+  if (last_row < y) return 0;
+  const std::size_t rows = static_cast<std::size_t>(last_row - y + 1);
+  const detail::RowBlock block{
+      s.row(y) + x, kScreenWidth, image.data() + kHeaderBytes, stride, static_cast<std::size_t>(w),
+      rows};
+  if (mode == PutMode::copy)
+    detail::unpack_rows(block);
+  else
+    detail::unpack_xor_rows(block);
+  p.wrote(x, y, static_cast<int>(x + w - 1), static_cast<int>(last_row), w * (last_row - y + 1));
   return p.finish();
 }
 
