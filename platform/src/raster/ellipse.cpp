@@ -17,6 +17,7 @@
 #include "raster/ellipse_walk.hpp"
 #include "raster/line_drawing.hpp"
 #include "raster/plotter.hpp"
+#include "raster/quarter_curve.hpp"
 #include "raster/raster.hpp"
 
 namespace vga16::raster {
@@ -229,6 +230,246 @@ long long draw_visible_outline(Plotter& p, long long cx, long long cy, long long
   return axis_u;
 }
 
+// A whole thin outline whose pixels all lie on the screen, from the stored
+// quarter: each quarter pixel's images go through the two row pointers of
+// its rows. The first pixel (0, b) and the pixels on the axis v = 0 have two
+// images each, the others four. Returns the smallest u on the axis v = 0.
+long long draw_visible_thin_outline(Plotter& p, long long cx, long long cy, long long a,
+                                    long long b, std::uint8_t c) {
+  detail::QuarterCurve q;
+  detail::walk_quarter_into(a, b, q, [](int, int) { return false; });
+  std::uint8_t* const centre = p.surface().pixels.data() + cy * kScreenWidth + cx;
+  centre[-b * kScreenWidth] = c;
+  centre[b * kScreenWidth] = c;
+  for (int i = 1; i < q.axis; ++i) {
+    const long long row = q.v[i] * kScreenWidth;
+    const int u = q.u[i];
+    std::uint8_t* const up = centre - row;
+    std::uint8_t* const down = centre + row;
+    up[u] = c;
+    up[-u] = c;
+    down[-u] = c;
+    down[u] = c;
+  }
+  for (int i = q.axis; i < q.n; ++i) {
+    centre[q.u[i]] = c;
+    centre[-q.u[i]] = c;
+  }
+  const long long reach_u = q.u[q.n - 1];
+  p.wrote(static_cast<int>(cx - reach_u), static_cast<int>(cy - b), static_cast<int>(cx + reach_u),
+          static_cast<int>(cy + b), 2L * q.n + 2L * q.axis - 2);
+  return q.u[q.axis];
+}
+
+// The images of the stored quarter in screen quarter k (0 upper right, then
+// counter-clockwise): their offsets from the centre are (su u, sv v), their
+// angles run from the quarter angle t as given by angle(t).
+struct QuarterImage {
+  int su, sv;
+  static QuarterImage of(int k) { return {k == 0 || k == 3 ? 1 : -1, k <= 1 ? -1 : 1}; }
+};
+
+double image_angle(int k, double t) {
+  switch (k) {
+    case 0:
+      return t;
+    case 1:
+      return 180.0 - t;
+    case 2:
+      return 180.0 + t;
+    default:
+      return 360.0 - t;  // no pixel of the axis v = 0 has an image here
+  }
+}
+
+double mod360(double x) {
+  x = std::fmod(x, 360.0);
+  return x < 0 ? x + 360.0 : x;
+}
+
+// A thin arc of a curve with QuarterCurve::fits, not whole. In each screen
+// quarter the images' angles run monotonically with the quarter's index, so
+// the arc's pixels there are at most two runs of indices, which change only
+// where a boundary ray crosses: the crossing is found by bisection on the
+// side of the ray, and only the few pixels around it get their angle. The
+// walk stops once it is past every crossing when the arc reaches neither
+// 0 nor 180 degrees. The first and last pixel are ends of runs. Returns
+// false, drawing nothing, when the arc holds no curve pixel.
+bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long long b,
+                   const ArcRange& range, std::uint8_t c, ArcEnds* ends) {
+  constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
+  constexpr int kWindow = 2;       // pixels either side of a crossing that get their angle
+  // The quarter angle where each boundary ray crosses each screen quarter.
+  struct Crossing {
+    int k;
+    double t;
+  } crossings[8];
+  int n_crossings = 0;
+  double lowest = 90.0;
+  for (double ray : {range.start, range.start + range.length})
+    for (int k = 0; k < 4; ++k) {
+      const double d = mod360(ray - 90.0 * k + 180.0) - 180.0;
+      if (d < -kMargin || d > 90.0 + kMargin) continue;
+      const double t = k % 2 == 0 ? d : 90.0 - d;
+      crossings[n_crossings++] = {k, t};
+      lowest = std::min(lowest, t);
+    }
+  auto arc_reaches = [&](double angle) {
+    return mod360(angle - range.start + kMargin) <= range.length + 2 * kMargin;
+  };
+  const double stop_t = arc_reaches(0.0) || arc_reaches(180.0) ? 0.0 : lowest - kMargin;
+
+  detail::QuarterCurve q;
+  const double fa = static_cast<double>(a), fb = static_cast<double>(b);
+  if (stop_t > 0) {
+    const double cos_stop = std::cos(stop_t * kDegree), sin_stop = std::sin(stop_t * kDegree);
+    detail::walk_quarter_into(a, b, q, [&](int u, int v) {
+      return v * fa * cos_stop < u * fb * sin_stop;  // the quarter angle is below stop_t
+    });
+  } else {
+    detail::walk_quarter_into(a, b, q, [](int, int) { return false; });
+  }
+
+  // Offset from the start of the image of pixel i in quarter k.
+  auto offset_at = [&](int k, int i) {
+    return offset_from_start(range, image_angle(k, quarter_angle(q.u[i], q.v[i], a, b)));
+  };
+  const double limit = range.length + kAngleSlack;
+
+  struct Run {
+    int k, from, to;  // indices [from, to) of quarter k
+  } runs[40];
+  int n_runs = 0;
+  // The first pixel has the least offset from the start, the last the
+  // greatest; of equal offsets the one met first in the walk (by index,
+  // then quarter) counts.
+  struct End {
+    double off;
+    int i, k;
+  };
+  End first{1e9, 0, 0}, last{-1e9, 0, 0};
+  auto earlier = [](const End& x, const End& y) { return x.i < y.i || (x.i == y.i && x.k < y.k); };
+  auto consider = [&](int k, int i, double off) {
+    const End e{off, i, k};
+    if (off < first.off || (off == first.off && earlier(e, first))) first = e;
+    if (off > last.off || (off == last.off && earlier(e, last))) last = e;
+  };
+  // Pixels [from, to) of quarter k, all in the arc or all out, none of them
+  // next to the start ray: their offsets run monotonically, so only the ends
+  // can be first or last; on the axis v = 0 all have one angle and the
+  // first of them counts.
+  auto piece = [&](int k, int from, int to, bool in, bool tail) {
+    if (!in || from >= to) return;
+    if (n_runs > 0 && runs[n_runs - 1].k == k && runs[n_runs - 1].to == from)
+      runs[n_runs - 1].to = to;
+    else
+      runs[n_runs++] = {k, from, to};
+    if (ends == nullptr) return;
+    consider(k, from, offset_at(k, from));
+    if (!tail && to - 1 != from) consider(k, to - 1, offset_at(k, to - 1));
+  };
+  // One pixel with its angle: the only kind next to a boundary ray.
+  auto exact = [&](int k, int i) {
+    const double off = offset_at(k, i);
+    const bool in = off <= limit;
+    if (!in) return false;
+    if (n_runs > 0 && runs[n_runs - 1].k == k && runs[n_runs - 1].to == i)
+      runs[n_runs - 1].to = i + 1;
+    else
+      runs[n_runs++] = {k, i, i + 1};
+    consider(k, i, off);
+    return true;
+  };
+
+  for (int k = 0; k < 4; ++k) {
+    const int lo = k == 0 || k == 3 ? 0 : 1;
+    const int hi = k <= 1 ? q.n : std::min(q.axis, q.n);
+    // Pixels on the axis v = 0 (quarters 0 and 1 only) all have the angle
+    // of the axis; the others' angles differ from pixel to pixel by far more
+    // than any rounding.
+    const int body = std::min(hi, q.axis);
+    if (lo < body) {
+      // Windows of exact pixels around this quarter's crossings, in order.
+      int win_from[2], win_to[2], n_win = 0;
+      for (int j = 0; j < n_crossings; ++j) {
+        if (crossings[j].k != k) continue;
+        const double t = std::clamp(crossings[j].t, 0.0, 90.0);
+        const double ct = std::cos(t * kDegree), st = std::sin(t * kDegree);
+        // The first index whose quarter angle lies below t.
+        int low = lo, high = body;
+        while (low < high) {
+          const int mid = low + (high - low) / 2;
+          if (q.v[mid] * fa * ct < q.u[mid] * fb * st)
+            high = mid;
+          else
+            low = mid + 1;
+        }
+        win_from[n_win] = std::max(lo, low - kWindow);
+        win_to[n_win] = std::min(body, low + kWindow);
+        ++n_win;
+      }
+      if (n_win == 2) {
+        if (win_from[1] < win_from[0]) {
+          std::swap(win_from[0], win_from[1]);
+          std::swap(win_to[0], win_to[1]);
+        }
+        if (win_from[1] <= win_to[0]) {  // overlapping: one window
+          win_to[0] = std::max(win_to[0], win_to[1]);
+          n_win = 1;
+        }
+      }
+      if (n_win == 0) {
+        // No ray comes near: the whole quarter is in or out, as its middle.
+        piece(k, lo, body, in_arc(range, 90.0 * k + 45.0), false);
+      } else {
+        // Between windows every pixel is in or out as the nearest exact one.
+        int at = lo;
+        bool before = false;
+        for (int w = 0; w < n_win; ++w) {
+          if (at < win_from[w]) {
+            const bool in = at > lo ? before : offset_at(k, win_from[w]) <= limit;
+            piece(k, at, win_from[w], in, false);
+          }
+          for (int i = win_from[w]; i < win_to[w]; ++i) before = exact(k, i);
+          at = win_to[w];
+        }
+        piece(k, at, body, before, false);
+      }
+    }
+    if (body < hi) piece(k, body, hi, offset_at(k, body) <= limit, true);
+  }
+  if (n_runs == 0) return false;
+
+  // Draw the runs: each image of a run is a monotone piece, so its ends
+  // bound it.
+  const bool visible =
+      cx - a >= 0 && cx + a < kScreenWidth && cy - b >= 0 && cy + b < kScreenHeight;
+  std::uint8_t* const centre =
+      visible ? p.surface().pixels.data() + cy * kScreenWidth + cx : nullptr;
+  for (int r = 0; r < n_runs; ++r) {
+    const Run& run = runs[r];
+    const QuarterImage im = QuarterImage::of(run.k);
+    if (visible) {
+      const long long step_v = im.sv * kScreenWidth;
+      for (int i = run.from; i < run.to; ++i) centre[q.v[i] * step_v + im.su * q.u[i]] = c;
+      const long long x0 = cx + im.su * q.u[run.from], x1 = cx + im.su * q.u[run.to - 1];
+      const long long y0 = cy + im.sv * q.v[run.from], y1 = cy + im.sv * q.v[run.to - 1];
+      p.wrote(static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
+              static_cast<int>(std::max(x0, x1)), static_cast<int>(std::max(y0, y1)),
+              run.to - run.from);
+    } else {
+      for (int i = run.from; i < run.to; ++i) p.pixel(cx + im.su * q.u[i], cy + im.sv * q.v[i], c);
+    }
+  }
+  if (ends == nullptr) return true;
+  auto at = [&](const End& e, bool want_x) {
+    const QuarterImage im = QuarterImage::of(e.k);
+    return saturate(want_x ? cx + im.su * q.u[e.i] : cy + im.sv * q.v[e.i]);
+  };
+  *ends = {at(first, true), at(first, false), at(last, true), at(last, false)};
+  return true;
+}
+
 // Draws the curve (or the arc of it) and reports its end pixels.
 void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b,
                 const ArcRange& range, const Pen& pen, ArcEnds* ends) {
@@ -247,7 +488,8 @@ void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b
     if (off_screen) return;  // only without ends, as tested above
     if (a > 0 && b > 0 && cx - a - margin >= 0 && cx + a + margin < kScreenWidth &&
         cy - b - margin >= 0 && cy + b + margin < kScreenHeight) {
-      axis_u = draw_visible_outline(p, cx, cy, a, b, pen);
+      axis_u = pen.thickness == 3 ? draw_visible_outline(p, cx, cy, a, b, pen)
+                                  : draw_visible_thin_outline(p, cx, cy, a, b, pen.color);
     } else {
       detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
         if (v == 0) axis_u = std::min(axis_u, u);
@@ -270,6 +512,9 @@ void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b
                saturate(std::llround(cy - b * std::sin(e)))};
     return;
   }
+  if (!range.whole && pen.thickness != 3 && detail::QuarterCurve::fits(a, b) &&
+      draw_thin_arc(p, cx, cy, a, b, range, pen.color, ends))
+    return;
   // With angles: find the first and last pixel of the arc on the way.
   double first_off = 1e9, last_off = -1e9, nearest = 1e9;
   long long fx = cx, fy = cy, lx = cx, ly = cy, nx = cx, ny = cy;
