@@ -282,9 +282,11 @@ double image_angle(int k, double t) {
   }
 }
 
+// x within [-720, 1080) brought into [0, 360).
 double mod360(double x) {
-  x = std::fmod(x, 360.0);
-  return x < 0 ? x + 360.0 : x;
+  while (x < 0) x += 360.0;
+  while (x >= 360.0) x -= 360.0;
+  return x;
 }
 
 // A thin arc of a curve with QuarterCurve::fits, not whole. In each screen
@@ -355,18 +357,20 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
     if (off > last.off || (off == last.off && earlier(e, last))) last = e;
   };
   // Pixels [from, to) of quarter k, all in the arc or all out, none of them
-  // next to the start ray: their offsets run monotonically, so only the ends
-  // can be first or last; on the axis v = 0 all have one angle and the
-  // first of them counts.
-  auto piece = [&](int k, int from, int to, bool in, bool tail) {
+  // next to a boundary ray: their offsets run monotonically, and on into
+  // the exact pixels of a window beside them up to the ray, so only an end
+  // not beside a window can be first or last. On the axis v = 0 all have
+  // one angle and the first of them counts.
+  auto piece = [&](int k, int from, int to, bool in, bool window_before, bool window_after,
+                   bool tail) {
     if (!in || from >= to) return;
     if (n_runs > 0 && runs[n_runs - 1].k == k && runs[n_runs - 1].to == from)
       runs[n_runs - 1].to = to;
     else
       runs[n_runs++] = {k, from, to};
     if (ends == nullptr) return;
-    consider(k, from, offset_at(k, from));
-    if (!tail && to - 1 != from) consider(k, to - 1, offset_at(k, to - 1));
+    if (!window_before) consider(k, from, offset_at(k, from));
+    if (!tail && !window_after && to - 1 != from) consider(k, to - 1, offset_at(k, to - 1));
   };
   // One pixel with its angle: the only kind next to a boundary ray.
   auto exact = [&](int k, int i) {
@@ -420,7 +424,7 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
       }
       if (n_win == 0) {
         // No ray comes near: the whole quarter is in or out, as its middle.
-        piece(k, lo, body, in_arc(range, 90.0 * k + 45.0), false);
+        piece(k, lo, body, in_arc(range, 90.0 * k + 45.0), false, false, false);
       } else {
         // Between windows every pixel is in or out as the nearest exact one.
         int at = lo;
@@ -428,36 +432,73 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
         for (int w = 0; w < n_win; ++w) {
           if (at < win_from[w]) {
             const bool in = at > lo ? before : offset_at(k, win_from[w]) <= limit;
-            piece(k, at, win_from[w], in, false);
+            piece(k, at, win_from[w], in, at > lo, true, false);
           }
           for (int i = win_from[w]; i < win_to[w]; ++i) before = exact(k, i);
           at = win_to[w];
         }
-        piece(k, at, body, before, false);
+        piece(k, at, body, before, true, false, false);
       }
     }
-    if (body < hi) piece(k, body, hi, offset_at(k, body) <= limit, true);
+    if (body < hi) piece(k, body, hi, offset_at(k, body) <= limit, false, false, true);
   }
   if (n_runs == 0) return false;
 
-  // Draw the runs: each image of a run is a monotone piece, so its ends
+  // Draw the runs. Each image of a run is a monotone piece, so its ends
   // bound it.
   const bool visible =
       cx - a >= 0 && cx + a < kScreenWidth && cy - b >= 0 && cy + b < kScreenHeight;
-  std::uint8_t* const centre =
-      visible ? p.surface().pixels.data() + cy * kScreenWidth + cx : nullptr;
-  for (int r = 0; r < n_runs; ++r) {
-    const Run& run = runs[r];
-    const QuarterImage im = QuarterImage::of(run.k);
-    if (visible) {
-      const long long step_v = im.sv * kScreenWidth;
-      for (int i = run.from; i < run.to; ++i) centre[q.v[i] * step_v + im.su * q.u[i]] = c;
+  if (visible) {
+    for (int r = 0; r < n_runs; ++r) {
+      const Run& run = runs[r];
+      const QuarterImage im = QuarterImage::of(run.k);
       const long long x0 = cx + im.su * q.u[run.from], x1 = cx + im.su * q.u[run.to - 1];
       const long long y0 = cy + im.sv * q.v[run.from], y1 = cy + im.sv * q.v[run.to - 1];
       p.wrote(static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
               static_cast<int>(std::max(x0, x1)), static_cast<int>(std::max(y0, y1)),
               run.to - run.from);
-    } else {
+    }
+    // Quarters 0 and 1 share the rows above the centre, 3 and 2 those
+    // below: where the one run of each covers the same indices, both
+    // images go through one row pointer.
+    std::uint8_t* const centre = p.surface().pixels.data() + cy * kScreenWidth + cx;
+    for (const int right : {0, 3}) {
+      const int left = right == 0 ? 1 : 2;
+      const long long step_v = QuarterImage::of(right).sv * kScreenWidth;
+      int in_right = 0, in_left = 0, from = 0, to = 0;
+      for (int r = 0; r < n_runs; ++r) {
+        if (runs[r].k == right) ++in_right;
+        if (runs[r].k == left) ++in_left;
+      }
+      if (in_right == 1 && in_left == 1)
+        for (int r = 0; r < n_runs; ++r)
+          if (runs[r].k == right)
+            for (int l = 0; l < n_runs; ++l)
+              if (runs[l].k == left) {
+                from = std::max(runs[r].from, runs[l].from);
+                to = std::min(runs[r].to, runs[l].to);
+              }
+      if (from >= to) from = to = 0;
+      for (int i = from; i < to; ++i) {
+        std::uint8_t* const row = centre + q.v[i] * step_v;
+        row[q.u[i]] = c;
+        row[-q.u[i]] = c;
+      }
+      // The rest of each run alone.
+      for (int r = 0; r < n_runs; ++r) {
+        const Run& run = runs[r];
+        if (run.k != right && run.k != left) continue;
+        const int su = QuarterImage::of(run.k).su;
+        for (int i = run.from; i < std::min(run.to, from); ++i)
+          centre[q.v[i] * step_v + su * q.u[i]] = c;
+        for (int i = std::max(run.from, to); i < run.to; ++i)
+          centre[q.v[i] * step_v + su * q.u[i]] = c;
+      }
+    }
+  } else {
+    for (int r = 0; r < n_runs; ++r) {
+      const Run& run = runs[r];
+      const QuarterImage im = QuarterImage::of(run.k);
       for (int i = run.from; i < run.to; ++i) p.pixel(cx + im.su * q.u[i], cy + im.sv * q.v[i], c);
     }
   }

@@ -19,8 +19,9 @@ struct QuarterCurve {
 
 // Stores the pixels of walk_quadrant(a, b) (a, b with QuarterCurve::fits) in
 // q, the same pixels in the same order, doubled corners left out the same
-// way. stop(u, v) is asked after each pixel of the flat and steep parts;
-// when it says true the walk ends and q holds every pixel before that one.
+// way. stop(u, v) is asked after every 16th pixel of the flat and steep
+// parts; when it says true the walk ends and q holds every pixel before that
+// one.
 template <class Stop>
 void walk_quarter_into(long long a, long long b, QuarterCurve& q, Stop&& stop) {
   // The last kept pixel p and the pending one (which the next pixel may show
@@ -57,20 +58,24 @@ void walk_quarter_into(long long a, long long b, QuarterCurve& q, Stop&& stop) {
   // Flat part: one pixel per column while b2 x < a2 y. f is the term of the
   // midpoint (x, y - 1/2): 4 b2 x^2 + a2 (2 y - 1)^2 - 4 a2 b2. Consecutive
   // pixels here are a column apart, so none is a doubled corner.
+  // The steps down follow no pattern a branch predictor could learn, so
+  // they are written as selections (conditional moves).
   long long f = a2 * (1 - 4 * b), bx = 0, ay = a2 * y;
+  long long down_f = 8 * a2 * (y - 1LL);  // what a step down takes from f
+  const long long a2x8 = 8 * a2, b2x4 = 4 * b2;
   while (y > 0 && bx < ay) {
     q.u[n] = static_cast<std::int16_t>(x);
     q.v[n] = static_cast<std::int16_t>(y);
     ++n;
-    if (stopped(x, y)) return;
-    f += 4 * b2 * (2LL * x + 1);
+    if ((n & 15) == 0 && stopped(x, y)) return;
+    f += b2x4 * (2LL * x + 1);
     ++x;
     bx += b2;
-    if (f >= 0) {
-      f -= 8 * a2 * (y - 1LL);
-      ay -= a2;
-      --y;
-    }
+    const bool down = f >= 0;
+    f = down ? f - down_f : f;
+    down_f = down ? down_f - a2x8 : down_f;
+    ay = down ? ay - a2 : ay;
+    y -= down ? 1 : 0;
   }
   if (n >= 1) {
     qu = q.u[n - 1];
@@ -96,12 +101,11 @@ void walk_quarter_into(long long a, long long b, QuarterCurve& q, Stop&& stop) {
       axis = at;
       break;
     }
-    if (stopped(x, y)) return;
+    if ((n & 15) == 0 && stopped(x, y)) return;
     --y;
-    if (g < 0) {
-      g += 8 * b2 * (x + 1LL);
-      ++x;
-    }
+    const bool out = g < 0;
+    g = out ? g + 8 * b2 * (x + 1LL) : g;
+    x += out ? 1 : 0;
     g -= 4 * a2 * (2LL * y - 1);
   }
   if (n >= 1) {
