@@ -10,6 +10,7 @@
 // 8-connected piece, and its first and last pixel close it with a chord.
 // An arc too short to hold any curve pixel, or one with start = end (not a
 // whole turn), draws the one curve pixel nearest its start angle.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -262,8 +263,8 @@ long long draw_visible_thin_outline(Plotter& p, long long cx, long long cy, long
 }
 
 // The images of the stored quarter in screen quarter k (0 upper right, then
-// counter-clockwise): their offsets from the centre are (su u, sv v), their
-// angles run from the quarter angle t as given by angle(t).
+// counter-clockwise): their offsets from the centre are (su u, sv v), and
+// image_angle gives their angles from the quarter angle.
 struct QuarterImage {
   int su, sv;
   static QuarterImage of(int k) { return {k == 0 || k == 3 ? 1 : -1, k <= 1 ? -1 : 1}; }
@@ -293,14 +294,21 @@ double mod360(double x) {
 // quarter the images' angles run monotonically with the quarter's index, so
 // the arc's pixels there are at most two runs of indices, which change only
 // where a boundary ray crosses: the crossing is found by bisection on the
-// side of the ray, and only the few pixels around it get their angle. The
-// walk stops once it is past every crossing when the arc reaches neither
-// 0 nor 180 degrees. The first and last pixel are ends of runs. Returns
-// false, drawing nothing, when the arc holds no curve pixel.
+// side of the ray, and a pixel gets its angle only when it lies on the ray
+// within rounding. The walk stops once it is past every crossing when the
+// arc reaches neither 0 nor 180 degrees. The first and last pixel are ends
+// of runs. Returns false, drawing nothing, when the arc holds no curve
+// pixel.
 bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long long b,
                    const ArcRange& range, std::uint8_t c, ArcEnds* ends) {
   constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
-  constexpr int kWindow = 2;       // pixels either side of a crossing that get their angle
+  // A pixel is surely on its side of a ray when its angle differs from the
+  // ray's by more than kBand radians: far more than rounding and the angle
+  // slack, far less than the angle between neighbouring pixels (above
+  // 1e-6 radians for curves that fit). kNudge degrees past a ray is clear
+  // of its slack and short of the other ray (whole degrees away, or the
+  // same ray).
+  constexpr double kBand = 2e-8, kNudge = 1e-5;
   // The quarter angle where each boundary ray crosses each screen quarter.
   struct Crossing {
     int k;
@@ -338,9 +346,10 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
   };
   const double limit = range.length + kAngleSlack;
 
+  // The arc's pixels: at most two runs per quarter (the tail joins one).
   struct Run {
     int k, from, to;  // indices [from, to) of quarter k
-  } runs[40];
+  } runs[16];
   int n_runs = 0;
   // The first pixel has the least offset from the start, the last the
   // greatest; of equal offsets the one met first in the walk (by index,
@@ -356,33 +365,19 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
     if (off < first.off || (off == first.off && earlier(e, first))) first = e;
     if (off > last.off || (off == last.off && earlier(e, last))) last = e;
   };
-  // Pixels [from, to) of quarter k, all in the arc or all out, none of them
-  // next to a boundary ray: their offsets run monotonically, and on into
-  // the exact pixels of a window beside them up to the ray, so only an end
-  // not beside a window can be first or last. On the axis v = 0 all have
-  // one angle and the first of them counts.
-  auto piece = [&](int k, int from, int to, bool in, bool window_before, bool window_after,
-                   bool tail) {
+  // Pixels [from, to) of quarter k, all in the arc or all out, no boundary
+  // ray between them: their offsets run monotonically, so only the ends can
+  // be first or last. On the axis v = 0 (tail) all have one angle and the
+  // first of them counts.
+  auto piece = [&](int k, int from, int to, bool in, bool tail) {
     if (!in || from >= to) return;
     if (n_runs > 0 && runs[n_runs - 1].k == k && runs[n_runs - 1].to == from)
       runs[n_runs - 1].to = to;
     else
       runs[n_runs++] = {k, from, to};
     if (ends == nullptr) return;
-    if (!window_before) consider(k, from, offset_at(k, from));
-    if (!tail && !window_after && to - 1 != from) consider(k, to - 1, offset_at(k, to - 1));
-  };
-  // One pixel with its angle: the only kind next to a boundary ray.
-  auto exact = [&](int k, int i) {
-    const double off = offset_at(k, i);
-    const bool in = off <= limit;
-    if (!in) return false;
-    if (n_runs > 0 && runs[n_runs - 1].k == k && runs[n_runs - 1].to == i)
-      runs[n_runs - 1].to = i + 1;
-    else
-      runs[n_runs++] = {k, i, i + 1};
-    consider(k, i, off);
-    return true;
+    consider(k, from, offset_at(k, from));
+    if (!tail && to - 1 != from) consider(k, to - 1, offset_at(k, to - 1));
   };
 
   for (int k = 0; k < 4; ++k) {
@@ -390,57 +385,73 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
     const int hi = k <= 1 ? q.n : std::min(q.axis, q.n);
     // Pixels on the axis v = 0 (quarters 0 and 1 only) all have the angle
     // of the axis; the others' angles differ from pixel to pixel by far more
-    // than any rounding.
+    // than the band below.
     const int body = std::min(hi, q.axis);
     if (lo < body) {
-      // Windows of exact pixels around this quarter's crossings, in order.
-      int win_from[2], win_to[2], n_win = 0;
+      // This quarter's crossings: the index where the quarter angle drops
+      // below each, found by bisection on the side of the ray, and the at
+      // most one pixel beside it so near the ray (within kBand radians) that
+      // only its angle can tell its side.
+      struct Cut {
+        double t;
+        int at;
+      } cuts[2];
+      int n_cuts = 0, near[4], n_near = 0;
+      auto add_near = [&](int i) {  // kept in order, each once
+        int at = n_near;
+        while (at > 0 && near[at - 1] > i) --at;
+        if (at > 0 && near[at - 1] == i) return;
+        for (int m = n_near; m > at; --m) near[m] = near[m - 1];
+        near[at] = i;
+        ++n_near;
+      };
       for (int j = 0; j < n_crossings; ++j) {
         if (crossings[j].k != k) continue;
-        const double t = std::clamp(crossings[j].t, 0.0, 90.0);
-        const double ct = std::cos(t * kDegree), st = std::sin(t * kDegree);
-        // The first index whose quarter angle lies below t.
+        const double t = crossings[j].t;
         int low = lo, high = body;
-        while (low < high) {
-          const int mid = low + (high - low) / 2;
-          if (q.v[mid] * fa * ct < q.u[mid] * fb * st)
-            high = mid;
-          else
-            low = mid + 1;
-        }
-        win_from[n_win] = std::max(lo, low - kWindow);
-        win_to[n_win] = std::min(body, low + kWindow);
-        ++n_win;
-      }
-      if (n_win == 2) {
-        if (win_from[1] < win_from[0]) {
-          std::swap(win_from[0], win_from[1]);
-          std::swap(win_to[0], win_to[1]);
-        }
-        if (win_from[1] <= win_to[0]) {  // overlapping: one window
-          win_to[0] = std::max(win_to[0], win_to[1]);
-          n_win = 1;
-        }
-      }
-      if (n_win == 0) {
-        // No ray comes near: the whole quarter is in or out, as its middle.
-        piece(k, lo, body, in_arc(range, 90.0 * k + 45.0), false, false, false);
-      } else {
-        // Between windows every pixel is in or out as the nearest exact one.
-        int at = lo;
-        bool before = false;
-        for (int w = 0; w < n_win; ++w) {
-          if (at < win_from[w]) {
-            const bool in = at > lo ? before : offset_at(k, win_from[w]) <= limit;
-            piece(k, at, win_from[w], in, at > lo, true, false);
+        if (t > 90.0) {
+          high = lo;
+        } else if (t < 0.0) {
+          low = body;
+        } else {
+          const double ct = std::cos(t * kDegree), st = std::sin(t * kDegree);
+          while (low < high) {
+            const int mid = low + (high - low) / 2;
+            if (q.v[mid] * fa * ct < q.u[mid] * fb * st)
+              high = mid;
+            else
+              low = mid + 1;
           }
-          for (int i = win_from[w]; i < win_to[w]; ++i) before = exact(k, i);
-          at = win_to[w];
+          for (const int i : {low - 1, low}) {
+            if (i < lo || i >= body) continue;
+            const double va = q.v[i] * fa, ub = q.u[i] * fb;
+            if (std::abs(va * ct - ub * st) <= kBand * (va + ub)) add_near(i);
+          }
         }
-        piece(k, at, body, before, true, false, false);
+        cuts[n_cuts++] = {t, low};
+      }
+      if (n_cuts == 2 && cuts[1].t > cuts[0].t) std::swap(cuts[0], cuts[1]);
+      // Between cuts every pixel clearly on its side is in or out as an
+      // angle just inside that stretch.
+      int e = 0;
+      for (int cell = 0; cell <= n_cuts; ++cell) {
+        const int from = cell == 0 ? lo : cuts[cell - 1].at;
+        const int to = cell == n_cuts ? body : cuts[cell].at;
+        const bool in = n_cuts == 0 ? in_arc(range, 90.0 * k + 45.0)
+                        : cell == 0 ? in_arc(range, image_angle(k, cuts[0].t + kNudge))
+                                    : in_arc(range, image_angle(k, cuts[cell - 1].t - kNudge));
+        int at = from;
+        for (; e < n_near && near[e] < to; ++e) {
+          const int i = near[e];
+          piece(k, at, i, in, false);
+          const double off = offset_at(k, i);
+          piece(k, i, i + 1, off <= limit, false);
+          at = i + 1;
+        }
+        piece(k, at, to, in, false);
       }
     }
-    if (body < hi) piece(k, body, hi, offset_at(k, body) <= limit, false, false, true);
+    if (body < hi) piece(k, body, hi, offset_at(k, body) <= limit, true);
   }
   if (n_runs == 0) return false;
 

@@ -59,7 +59,8 @@ void walk_quarter_into(long long a, long long b, QuarterCurve& q, Stop&& stop) {
   // midpoint (x, y - 1/2): 4 b2 x^2 + a2 (2 y - 1)^2 - 4 a2 b2. Consecutive
   // pixels here are a column apart, so none is a doubled corner.
   // The steps down follow no pattern a branch predictor could learn, so
-  // they are written as selections (conditional moves).
+  // they are taken by masks made from the sign bit, which the compiler
+  // keeps free of branches.
   long long f = a2 * (1 - 4 * b), bx = 0, ay = a2 * y;
   long long down_f = 8 * a2 * (y - 1LL);  // what a step down takes from f
   const long long a2x8 = 8 * a2, b2x4 = 4 * b2;
@@ -71,11 +72,11 @@ void walk_quarter_into(long long a, long long b, QuarterCurve& q, Stop&& stop) {
     f += b2x4 * (2LL * x + 1);
     ++x;
     bx += b2;
-    const bool down = f >= 0;
-    f = down ? f - down_f : f;
-    down_f = down ? down_f - a2x8 : down_f;
-    ay = down ? ay - a2 : ay;
-    y -= down ? 1 : 0;
+    const long long down = ~(f >> 63);  // all ones when f >= 0, else 0
+    f -= down & down_f;
+    down_f -= down & a2x8;
+    ay -= down & a2;
+    y += static_cast<int>(down);
   }
   if (n >= 1) {
     qu = q.u[n - 1];
@@ -103,9 +104,9 @@ void walk_quarter_into(long long a, long long b, QuarterCurve& q, Stop&& stop) {
     }
     if ((n & 15) == 0 && stopped(x, y)) return;
     --y;
-    const bool out = g < 0;
-    g = out ? g + 8 * b2 * (x + 1LL) : g;
-    x += out ? 1 : 0;
+    const long long out = g >> 63;  // all ones when g < 0, else 0
+    g += out & (8 * b2 * (x + 1LL));
+    x -= static_cast<int>(out);
     g -= 4 * a2 * (2LL * y - 1);
   }
   if (n >= 1) {
