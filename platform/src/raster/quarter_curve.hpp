@@ -61,15 +61,18 @@ void walk_quarter_into(long long a, long long b, QuarterCurve& q, Stop&& stop) {
   // The steps down follow no pattern a branch predictor could learn, so
   // they are taken by masks made from the sign bit, which the compiler
   // keeps free of branches.
+  // (bx < ay also ends the part at y = 0.)
   long long f = a2 * (1 - 4 * b), bx = 0, ay = a2 * y;
   long long down_f = 8 * a2 * (y - 1LL);  // what a step down takes from f
-  const long long a2x8 = 8 * a2, b2x4 = 4 * b2;
-  while (y > 0 && bx < ay) {
+  long long right_f = 4 * b2;             // what the step right adds: 4 b2 (2 x + 1)
+  const long long a2x8 = 8 * a2, b2x8 = 8 * b2;
+  while (bx < ay) {
     q.u[n] = static_cast<std::int16_t>(x);
     q.v[n] = static_cast<std::int16_t>(y);
     ++n;
     if ((n & 15) == 0 && stopped(x, y)) return;
-    f += b2x4 * (2LL * x + 1);
+    f += right_f;
+    right_f += b2x8;
     ++x;
     bx += b2;
     const long long down = ~(f >> 63);  // all ones when f >= 0, else 0
@@ -89,25 +92,40 @@ void walk_quarter_into(long long a, long long b, QuarterCurve& q, Stop&& stop) {
   // Steep part: one pixel per row down to the axis. g is the term of the
   // midpoint (x + 1/2, y - 1): b2 (2 x + 1)^2 + 4 a2 (y - 1)^2 - 4 a2 b2.
   // Only its first pixels can meet a doubled corner.
-  int axis = 0;
   long long g = b2 * (2LL * x + 1) * (2LL * x + 1) + 4 * a2 * (y - 1LL) * (y - 1LL) - 4 * a2 * b2;
-  for (int row = 0;; ++row) {
-    const int at = row < 3 ? put(x, y) : n;
-    if (row >= 3) {
-      q.u[n] = static_cast<std::int16_t>(x);
-      q.v[n] = static_cast<std::int16_t>(y);
-      ++n;
-    }
+  long long out_g = 8 * b2 * (x + 1LL);      // what a step out adds to g
+  long long row_g = 4 * a2 * (2LL * y - 3);  // what the next row takes from g
+  auto next_row = [&] {
+    --y;
+    const long long out = g >> 63;  // all ones when g < 0, else 0
+    g += out & out_g;
+    out_g += out & b2x8;
+    x -= static_cast<int>(out);
+    g -= row_g;
+    row_g -= a2x8;
+  };
+  int axis = -1;
+  for (int row = 0; row < 3; ++row) {
+    const int at = put(x, y);
     if (y == 0) {
       axis = at;
       break;
     }
     if ((n & 15) == 0 && stopped(x, y)) return;
-    --y;
-    const long long out = g >> 63;  // all ones when g < 0, else 0
-    g += out & (8 * b2 * (x + 1LL));
-    x -= static_cast<int>(out);
-    g -= 4 * a2 * (2LL * y - 1);
+    next_row();
+  }
+  if (axis < 0) {
+    for (;;) {
+      q.u[n] = static_cast<std::int16_t>(x);
+      q.v[n] = static_cast<std::int16_t>(y);
+      ++n;
+      if (y == 0) {
+        axis = n - 1;
+        break;
+      }
+      if ((n & 15) == 0 && stopped(x, y)) return;
+      next_row();
+    }
   }
   if (n >= 1) {
     qu = q.u[n - 1];
