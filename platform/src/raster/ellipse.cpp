@@ -310,31 +310,41 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
   // same ray).
   constexpr double kBand = 2e-8, kNudge = 1e-5;
   // The quarter angle where each boundary ray crosses each screen quarter.
+  // The quarter angle t where each boundary ray crosses each screen quarter,
+  // with its cosine and sine (from the ray's).
   struct Crossing {
     int k;
-    double t;
+    double t, ct, st;
   } crossings[8];
-  int n_crossings = 0;
-  double lowest = 90.0;
-  for (double ray : {range.start, range.start + range.length})
+  int n_crossings = 0, lowest = 0;
+  for (const double ray : {range.start, range.start + range.length}) {
+    const double cr = std::cos(ray * kDegree), sr = std::sin(ray * kDegree);
     for (int k = 0; k < 4; ++k) {
       const double d = mod360(ray - 90.0 * k + 180.0) - 180.0;
       if (d < -kMargin || d > 90.0 + kMargin) continue;
+      // t is ray, 180 - ray, ray - 180 or 360 - ray.
       const double t = k % 2 == 0 ? d : 90.0 - d;
-      crossings[n_crossings++] = {k, t};
-      lowest = std::min(lowest, t);
+      crossings[n_crossings] = {k, t, k == 0 || k == 3 ? cr : -cr, k <= 1 ? sr : -sr};
+      if (t < crossings[lowest].t) lowest = n_crossings;
+      ++n_crossings;
     }
+  }
   auto arc_reaches = [&](double angle) {
     return mod360(angle - range.start + kMargin) <= range.length + 2 * kMargin;
   };
-  const double stop_t = arc_reaches(0.0) || arc_reaches(180.0) ? 0.0 : lowest - kMargin;
+  const bool stops = !arc_reaches(0.0) && !arc_reaches(180.0) && crossings[lowest].t > kMargin;
 
   detail::QuarterCurve q;
   const double fa = static_cast<double>(a), fb = static_cast<double>(b);
-  if (stop_t > 0) {
-    const double cos_stop = std::cos(stop_t * kDegree), sin_stop = std::sin(stop_t * kDegree);
+  if (stops) {
+    // Stop where the quarter angle is more than kMargin below the lowest
+    // crossing: the cross product with that ray is r sin(angle difference),
+    // r at most va + ub.
+    const double ct = crossings[lowest].ct, st = crossings[lowest].st;
+    constexpr double kSinMargin = 0.017452406437283512;  // sin(kMargin degrees)
     detail::walk_quarter_into(a, b, q, [&](int u, int v) {
-      return v * fa * cos_stop < u * fb * sin_stop;  // the quarter angle is below stop_t
+      const double va = v * fa, ub = u * fb;
+      return va * ct - ub * st < -kSinMargin * (va + ub);
     });
   } else {
     detail::walk_quarter_into(a, b, q, [](int, int) { return false; });
@@ -414,7 +424,7 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
         } else if (t < 0.0) {
           low = body;
         } else {
-          const double ct = std::cos(t * kDegree), st = std::sin(t * kDegree);
+          const double ct = crossings[j].ct, st = crossings[j].st;
           while (low < high) {
             const int mid = low + (high - low) / 2;
             if (q.v[mid] * fa * ct < q.u[mid] * fb * st)
