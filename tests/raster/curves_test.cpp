@@ -78,6 +78,8 @@ const ArcCase kArcs[] = {
     {"315 to 45 crosses 0", 315, 45, 315, 90},
     {"-90 to 0 is the lower right quarter", -90, 0, 270, 90},
     {"450 to 540 is the upper left quarter", 450, 540, 90, 90},
+    {"45 to 135 reaches neither axis end", 45, 135, 45, 90},
+    {"200 to 340 stays below the centre", 200, 340, 200, 140},
     {"0 to 360 is whole", 0, 360, 0, 360},
     {"90 to 810 is whole", 90, 810, 0, 360},
 };
@@ -126,10 +128,30 @@ TEST(Arc, ThroughZeroDegreesHasTheHandWorkedPixels) {
   EXPECT_EQ(set_pixels(*s).size(), 7u);
 }
 
+TEST(Arc, PixelsExactlyOnItsRaysBelongToIt) {
+  // The r = 7 circle's quarter is (0, 7) (1, 7) (2, 7) (3, 6) (4, 6) (5, 5)
+  // (6, 4) ...; (5, 5) lies exactly on 45 degrees and its mirror image on
+  // 135, so both are drawn, and they are the arc's ends.
+  auto s = blank_surface();
+  ArcEnds ends{};
+  ellipse_arc(*s, kCx, kCy, 45, 135, 7, 7, kThin, &ends);
+  EXPECT_EQ(picture(*s, kCx - 5, kCy - 7, 11, 3), (std::vector<std::string>{
+                                                      "...#####...",
+                                                      ".##.....##.",
+                                                      "#.........#",
+                                                  }));
+  EXPECT_EQ(set_pixels(*s).size(), 11u);
+  EXPECT_EQ(ends.x_start, kCx + 5);
+  EXPECT_EQ(ends.y_start, kCy - 5);
+  EXPECT_EQ(ends.x_end, kCx - 5);
+  EXPECT_EQ(ends.y_end, kCy - 5);
+}
+
 TEST(Arc, ReportsItsFirstAndLastPixel) {
   struct EndsCase {
     int start, end, radius;
-  } cases[] = {{150, 10, 40}, {360, 180, 25}, {0, 90, 60}, {30, 300, 7}, {-45, 45, 100}};
+  } cases[] = {{150, 10, 40},  {360, 180, 25}, {0, 90, 60},   {30, 300, 7},
+               {-45, 45, 100}, {45, 135, 230}, {200, 340, 50}};
   for (const auto& c : cases) {
     auto s = blank_surface();
     ArcEnds ends{};

@@ -19,6 +19,7 @@
 #include "raster/ellipse_walk.hpp"
 #include "raster/line_drawing.hpp"
 #include "raster/plotter.hpp"
+#include "raster/quarter_curve.hpp"
 #include "raster/raster.hpp"
 
 namespace vga16::raster {
@@ -231,6 +232,307 @@ long long draw_visible_outline(Plotter& p, long long cx, long long cy, long long
   return axis_u;
 }
 
+// A whole thin outline whose pixels all lie on the screen, from the stored
+// quarter: each quarter pixel's images go through the two row pointers of
+// its rows. The first pixel (0, b) and the pixels on the axis v = 0 have two
+// images each, the others four. Returns the smallest u on the axis v = 0.
+long long draw_visible_thin_outline(Plotter& p, long long cx, long long cy, long long a,
+                                    long long b, std::uint8_t c) {
+  detail::QuarterCurve q;
+  detail::walk_quarter_into(a, b, q, [](int, int) { return false; });
+  std::uint8_t* const centre = p.surface().pixels.data() + cy * kScreenWidth + cx;
+  centre[-b * kScreenWidth] = c;
+  centre[b * kScreenWidth] = c;
+  for (int i = 1; i < q.axis; ++i) {
+    const long long row = q.v[i] * kScreenWidth;
+    const int u = q.u[i];
+    std::uint8_t* const up = centre - row;
+    std::uint8_t* const down = centre + row;
+    up[u] = c;
+    up[-u] = c;
+    down[-u] = c;
+    down[u] = c;
+  }
+  for (int i = q.axis; i < q.n; ++i) {
+    centre[q.u[i]] = c;
+    centre[-q.u[i]] = c;
+  }
+  const long long reach_u = q.u[q.n - 1];
+  p.wrote(static_cast<int>(cx - reach_u), static_cast<int>(cy - b), static_cast<int>(cx + reach_u),
+          static_cast<int>(cy + b), 2L * q.n + 2L * q.axis - 2);
+  return q.u[q.axis];
+}
+
+// The images of the stored quarter in screen quarter k (0 upper right, then
+// counter-clockwise): their offsets from the centre are (su u, sv v), and
+// image_angle gives their angles from the quarter angle.
+struct QuarterImage {
+  int su, sv;
+  static QuarterImage of(int k) { return {k == 0 || k == 3 ? 1 : -1, k <= 1 ? -1 : 1}; }
+};
+
+double image_angle(int k, double t) {
+  switch (k) {
+    case 0:
+      return t;
+    case 1:
+      return 180.0 - t;
+    case 2:
+      return 180.0 + t;
+    default:
+      return 360.0 - t;  // no pixel of the axis v = 0 has an image here
+  }
+}
+
+// x within [-720, 1080) brought into [0, 360).
+double mod360(double x) {
+  while (x < 0) x += 360.0;
+  while (x >= 360.0) x -= 360.0;
+  return x;
+}
+
+// A thin arc of a curve with QuarterCurve::fits, not whole. In each screen
+// quarter the images' angles run monotonically with the quarter's index, so
+// the arc's pixels there are at most two runs of indices, which change only
+// where a boundary ray crosses: the crossing is found by bisection on the
+// side of the ray, and a pixel gets its angle only when it lies on the ray
+// within rounding. The walk stops once it is past every crossing when the
+// arc reaches neither 0 nor 180 degrees. The first and last pixel are ends
+// of runs. Returns false, drawing nothing, when the arc holds no curve
+// pixel.
+bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long long b,
+                   const ArcRange& range, std::uint8_t c, ArcEnds* ends) {
+  constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
+  // A pixel is surely on its side of a ray when its angle differs from the
+  // ray's by more than kBand radians: far more than rounding and the angle
+  // slack, far less than the angle between neighbouring pixels (above
+  // 1e-6 radians for curves that fit). kNudge degrees past a ray is clear
+  // of its slack and short of the other ray (whole degrees away, or the
+  // same ray).
+  constexpr double kBand = 2e-8, kNudge = 1e-5;
+  // The quarter angle where each boundary ray crosses each screen quarter.
+  // The quarter angle t where each boundary ray crosses each screen quarter,
+  // with its cosine and sine (from the ray's).
+  struct Crossing {
+    int k;
+    double t, ct, st;
+  } crossings[8];
+  int n_crossings = 0, lowest = 0;
+  for (const double ray : {range.start, range.start + range.length}) {
+    const double cr = std::cos(ray * kDegree), sr = std::sin(ray * kDegree);
+    for (int k = 0; k < 4; ++k) {
+      const double d = mod360(ray - 90.0 * k + 180.0) - 180.0;
+      if (d < -kMargin || d > 90.0 + kMargin) continue;
+      // t is ray, 180 - ray, ray - 180 or 360 - ray.
+      const double t = k % 2 == 0 ? d : 90.0 - d;
+      crossings[n_crossings] = {k, t, k == 0 || k == 3 ? cr : -cr, k <= 1 ? sr : -sr};
+      if (t < crossings[lowest].t) lowest = n_crossings;
+      ++n_crossings;
+    }
+  }
+  auto arc_reaches = [&](double angle) {
+    return mod360(angle - range.start + kMargin) <= range.length + 2 * kMargin;
+  };
+  const bool stops = !arc_reaches(0.0) && !arc_reaches(180.0) && crossings[lowest].t > kMargin;
+
+  detail::QuarterCurve q;
+  const double fa = static_cast<double>(a), fb = static_cast<double>(b);
+  if (stops) {
+    // Stop where the quarter angle is more than kMargin below the lowest
+    // crossing: the cross product with that ray is r sin(angle difference),
+    // r at most va + ub.
+    const double ct = crossings[lowest].ct, st = crossings[lowest].st;
+    constexpr double kSinMargin = 0.017452406437283512;  // sin(kMargin degrees)
+    detail::walk_quarter_into(a, b, q, [&](int u, int v) {
+      const double va = v * fa, ub = u * fb;
+      return va * ct - ub * st < -kSinMargin * (va + ub);
+    });
+  } else {
+    detail::walk_quarter_into(a, b, q, [](int, int) { return false; });
+  }
+
+  // Offset from the start of the image of pixel i in quarter k.
+  auto offset_at = [&](int k, int i) {
+    return offset_from_start(range, image_angle(k, quarter_angle(q.u[i], q.v[i], a, b)));
+  };
+  const double limit = range.length + kAngleSlack;
+
+  // The arc's pixels: at most two runs per quarter (the tail joins one).
+  struct Run {
+    int k, from, to;  // indices [from, to) of quarter k
+  } runs[16];
+  int n_runs = 0;
+  // The first pixel has the least offset from the start, the last the
+  // greatest; of equal offsets the one met first in the walk (by index,
+  // then quarter) counts.
+  struct End {
+    double off;
+    int i, k;
+  };
+  End first{1e9, 0, 0}, last{-1e9, 0, 0};
+  auto earlier = [](const End& x, const End& y) { return x.i < y.i || (x.i == y.i && x.k < y.k); };
+  auto consider = [&](int k, int i, double off) {
+    const End e{off, i, k};
+    if (off < first.off || (off == first.off && earlier(e, first))) first = e;
+    if (off > last.off || (off == last.off && earlier(e, last))) last = e;
+  };
+  // Pixels [from, to) of quarter k, all in the arc or all out, no boundary
+  // ray between them: their offsets run monotonically, so only the ends can
+  // be first or last. On the axis v = 0 (tail) all have one angle and the
+  // first of them counts.
+  auto piece = [&](int k, int from, int to, bool in, bool tail) {
+    if (!in || from >= to) return;
+    if (n_runs > 0 && runs[n_runs - 1].k == k && runs[n_runs - 1].to == from)
+      runs[n_runs - 1].to = to;
+    else
+      runs[n_runs++] = {k, from, to};
+    if (ends == nullptr) return;
+    consider(k, from, offset_at(k, from));
+    if (!tail && to - 1 != from) consider(k, to - 1, offset_at(k, to - 1));
+  };
+
+  for (int k = 0; k < 4; ++k) {
+    const int lo = k == 0 || k == 3 ? 0 : 1;
+    const int hi = k <= 1 ? q.n : std::min(q.axis, q.n);
+    // Pixels on the axis v = 0 (quarters 0 and 1 only) all have the angle
+    // of the axis; the others' angles differ from pixel to pixel by far more
+    // than the band below.
+    const int body = std::min(hi, q.axis);
+    if (lo < body) {
+      // This quarter's crossings: the index where the quarter angle drops
+      // below each, found by bisection on the side of the ray, and the at
+      // most one pixel beside it so near the ray (within kBand radians) that
+      // only its angle can tell its side.
+      struct Cut {
+        double t;
+        int at;
+      } cuts[2];
+      int n_cuts = 0, near[4], n_near = 0;
+      auto add_near = [&](int i) {  // kept in order, each once
+        int at = n_near;
+        while (at > 0 && near[at - 1] > i) --at;
+        if (at > 0 && near[at - 1] == i) return;
+        for (int m = n_near; m > at; --m) near[m] = near[m - 1];
+        near[at] = i;
+        ++n_near;
+      };
+      for (int j = 0; j < n_crossings; ++j) {
+        if (crossings[j].k != k) continue;
+        const double t = crossings[j].t;
+        int low = lo, high = body;
+        if (t > 90.0) {
+          high = lo;
+        } else if (t < 0.0) {
+          low = body;
+        } else {
+          const double ct = crossings[j].ct, st = crossings[j].st;
+          while (low < high) {
+            const int mid = low + (high - low) / 2;
+            if (q.v[mid] * fa * ct < q.u[mid] * fb * st)
+              high = mid;
+            else
+              low = mid + 1;
+          }
+          for (const int i : {low - 1, low}) {
+            if (i < lo || i >= body) continue;
+            const double va = q.v[i] * fa, ub = q.u[i] * fb;
+            if (std::abs(va * ct - ub * st) <= kBand * (va + ub)) add_near(i);
+          }
+        }
+        cuts[n_cuts++] = {t, low};
+      }
+      if (n_cuts == 2 && cuts[1].t > cuts[0].t) std::swap(cuts[0], cuts[1]);
+      // Between cuts every pixel clearly on its side is in or out as an
+      // angle just inside that stretch.
+      int e = 0;
+      for (int cell = 0; cell <= n_cuts; ++cell) {
+        const int from = cell == 0 ? lo : cuts[cell - 1].at;
+        const int to = cell == n_cuts ? body : cuts[cell].at;
+        const bool in = n_cuts == 0 ? in_arc(range, 90.0 * k + 45.0)
+                        : cell == 0 ? in_arc(range, image_angle(k, cuts[0].t + kNudge))
+                                    : in_arc(range, image_angle(k, cuts[cell - 1].t - kNudge));
+        int at = from;
+        for (; e < n_near && near[e] < to; ++e) {
+          const int i = near[e];
+          piece(k, at, i, in, false);
+          const double off = offset_at(k, i);
+          piece(k, i, i + 1, off <= limit, false);
+          at = i + 1;
+        }
+        piece(k, at, to, in, false);
+      }
+    }
+    if (body < hi) piece(k, body, hi, offset_at(k, body) <= limit, true);
+  }
+  if (n_runs == 0) return false;
+
+  // Draw the runs. Each image of a run is a monotone piece, so its ends
+  // bound it.
+  const bool visible =
+      cx - a >= 0 && cx + a < kScreenWidth && cy - b >= 0 && cy + b < kScreenHeight;
+  if (visible) {
+    for (int r = 0; r < n_runs; ++r) {
+      const Run& run = runs[r];
+      const QuarterImage im = QuarterImage::of(run.k);
+      const long long x0 = cx + im.su * q.u[run.from], x1 = cx + im.su * q.u[run.to - 1];
+      const long long y0 = cy + im.sv * q.v[run.from], y1 = cy + im.sv * q.v[run.to - 1];
+      p.wrote(static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
+              static_cast<int>(std::max(x0, x1)), static_cast<int>(std::max(y0, y1)),
+              run.to - run.from);
+    }
+    // Quarters 0 and 1 share the rows above the centre, 3 and 2 those
+    // below: where the one run of each covers the same indices, both
+    // images go through one row pointer.
+    std::uint8_t* const centre = p.surface().pixels.data() + cy * kScreenWidth + cx;
+    for (const int right : {0, 3}) {
+      const int left = right == 0 ? 1 : 2;
+      const long long step_v = QuarterImage::of(right).sv * kScreenWidth;
+      int in_right = 0, in_left = 0, from = 0, to = 0;
+      for (int r = 0; r < n_runs; ++r) {
+        if (runs[r].k == right) ++in_right;
+        if (runs[r].k == left) ++in_left;
+      }
+      if (in_right == 1 && in_left == 1)
+        for (int r = 0; r < n_runs; ++r)
+          if (runs[r].k == right)
+            for (int l = 0; l < n_runs; ++l)
+              if (runs[l].k == left) {
+                from = std::max(runs[r].from, runs[l].from);
+                to = std::min(runs[r].to, runs[l].to);
+              }
+      if (from >= to) from = to = 0;
+      for (int i = from; i < to; ++i) {
+        std::uint8_t* const row = centre + q.v[i] * step_v;
+        row[q.u[i]] = c;
+        row[-q.u[i]] = c;
+      }
+      // The rest of each run alone.
+      for (int r = 0; r < n_runs; ++r) {
+        const Run& run = runs[r];
+        if (run.k != right && run.k != left) continue;
+        const int su = QuarterImage::of(run.k).su;
+        for (int i = run.from; i < std::min(run.to, from); ++i)
+          centre[q.v[i] * step_v + su * q.u[i]] = c;
+        for (int i = std::max(run.from, to); i < run.to; ++i)
+          centre[q.v[i] * step_v + su * q.u[i]] = c;
+      }
+    }
+  } else {
+    for (int r = 0; r < n_runs; ++r) {
+      const Run& run = runs[r];
+      const QuarterImage im = QuarterImage::of(run.k);
+      for (int i = run.from; i < run.to; ++i) p.pixel(cx + im.su * q.u[i], cy + im.sv * q.v[i], c);
+    }
+  }
+  if (ends == nullptr) return true;
+  auto at = [&](const End& e, bool want_x) {
+    const QuarterImage im = QuarterImage::of(e.k);
+    return saturate(want_x ? cx + im.su * q.u[e.i] : cy + im.sv * q.v[e.i]);
+  };
+  *ends = {at(first, true), at(first, false), at(last, true), at(last, false)};
+  return true;
+}
+
 // Draws the curve (or the arc of it) and reports its end pixels.
 void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b,
                 const ArcRange& range, const Pen& pen, ArcEnds* ends) {
@@ -249,7 +551,8 @@ void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b
     if (off_screen) return;  // only without ends, as tested above
     if (a > 0 && b > 0 && cx - a - margin >= 0 && cx + a + margin < kScreenWidth &&
         cy - b - margin >= 0 && cy + b + margin < kScreenHeight) {
-      axis_u = draw_visible_outline(p, cx, cy, a, b, pen);
+      axis_u = pen.thickness == 3 ? draw_visible_outline(p, cx, cy, a, b, pen)
+                                  : draw_visible_thin_outline(p, cx, cy, a, b, pen.color);
     } else {
       detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
         if (v == 0) axis_u = std::min(axis_u, u);
@@ -272,6 +575,9 @@ void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b
                saturate(std::llround(cy - b * std::sin(e)))};
     return;
   }
+  if (!range.whole && pen.thickness != 3 && detail::QuarterCurve::fits(a, b) &&
+      draw_thin_arc(p, cx, cy, a, b, range, pen.color, ends))
+    return;
   // With angles: find the first and last pixel of the arc on the way.
   double first_off = 1e9, last_off = -1e9, nearest = 1e9;
   long long fx = cx, fy = cy, lx = cx, ly = cy, nx = cx, ny = cy;
