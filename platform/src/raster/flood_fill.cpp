@@ -1,16 +1,19 @@
 // Flood fill by spans with an explicit stack.
 //
-// A span is a maximal run of one row's non-border pixels. Each span is
-// pushed once, when it is found, and its pixels are marked visited then; it
-// is painted when popped and the rows above and below it are searched for
-// unvisited runs. Marking at push time means the colours met by the search
-// are always the original ones (the fill colour may equal the border colour
-// or be in the region already: neither stops the search).
+// A span is a maximal run of one row's pixels that are neither the border
+// colour nor visited. It is painted, marked visited and pushed as soon as
+// it is found; when it is popped, the rows above and below it are searched
+// for more. The visited bits, not the colours, say what is done: the fill
+// colour may equal the border colour or be in the region already, and
+// neither may stop the search or let a pixel be taken twice. Painting never
+// changes which pixels have the border colour outside the visited ones, so
+// the search sees the region as it was.
 //
-// The search works on sixteen pixels at a time: they are compared with the
-// border colour at once into sixteen "open" bits, less the visited ones (a
-// screen row is exactly ten words of visited bits), and runs are found with
-// bit scans and marked with masks.
+// Rows are searched 64 pixels at a time: a word of visited bits (a screen
+// row is exactly ten of them) and the 64 pixels compared with the border
+// colour give 64 "closed" bits, and runs are found in them with bit scans.
+// Where the visited word alone shows that a span's columns are all taken
+// (always so in the row the span was found from), the pixels are not read.
 //
 // The stack cannot overflow: spans are pushed once and never overlap, and a
 // row holds at most kScreenWidth / 2 of them (two runs are separated by a
@@ -20,10 +23,7 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "raster/border_bits.hpp"
 #include "raster/plotter.hpp"
 #include "raster/raster.hpp"
 
@@ -32,50 +32,13 @@ namespace vga16::raster {
 namespace {
 constexpr std::size_t kPixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
 constexpr std::size_t kMaxSpans = static_cast<std::size_t>(kScreenWidth / 2) * kScreenHeight;
-constexpr int kBitsPerWord = 64;
-constexpr int kWordsPerRow = kScreenWidth / kBitsPerWord;
-constexpr int kGroup = 16;  // pixels compared at once
-constexpr unsigned kGroupBits = (1u << kGroup) - 1;
-constexpr int kGroupsPerWord = kBitsPerWord / kGroup;
-constexpr int kGroupsPerRow = kScreenWidth / kGroup;
-constexpr int kNarrowSpan = 16;  // spans narrower than this are searched pixel by pixel
-static_assert(kScreenWidth % kBitsPerWord == 0, "rows are whole words of visited bits");
-constexpr std::uint64_t kByteOnes = 0x0101010101010101;
+constexpr int kWordsPerRow = kScreenWidth / detail::kBitsPerWord;
+static_assert(kScreenWidth % detail::kBitsPerWord == 0, "rows are whole words of visited bits");
+constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
 
 // Bits lo..hi (0 <= lo <= hi <= 63) set.
-std::uint64_t bits_between(int lo, int hi) {
-  return (~std::uint64_t{0} >> (kBitsPerWord - 1 - hi)) & (~std::uint64_t{0} << lo);
-}
-
-#if !defined(__SSE2__)
-// Bit k set when byte k of the eight at px differs from the byte repeated
-// in pattern.
-std::uint64_t not_equal_bits(const std::uint8_t* px, std::uint64_t pattern) {
-  std::uint64_t bytes = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&bytes, px, 8);
-  } else {
-    for (int k = 0; k < 8; ++k) bytes |= std::uint64_t{px[k]} << (8 * k);
-  }
-  const std::uint64_t diff = bytes ^ pattern;
-  const std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
-  // Bit 7 of each byte: that byte of diff is not zero.
-  const std::uint64_t nonzero = (((diff & low7) + low7) | diff) & ~low7;
-  // Bit 7 of byte k to bit k of the top byte.
-  return ((nonzero >> 7) * 0x0102040810204080) >> 56;
-}
-#endif
-
-// The same for the kGroup pixels at px: one vector compare where the
-// processor has SSE2, two 64-bit words elsewhere.
-std::uint64_t group_not_equal_bits(const std::uint8_t* px, std::uint64_t pattern) {
-#if defined(__SSE2__)
-  const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
-  const __m128i border = _mm_set1_epi8(static_cast<char>(pattern & 0xFF));
-  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(pixels, border))) & kGroupBits;
-#else
-  return not_equal_bits(px, pattern) | not_equal_bits(px + 8, pattern) << 8;
-#endif
+std::uint64_t bits_between(unsigned lo, unsigned hi) {
+  return (kAllBits >> (detail::kBitsPerWord - 1 - hi)) & (kAllBits << lo);
 }
 }  // namespace
 
@@ -83,104 +46,103 @@ FloodFiller::FloodFiller() : visited_((kPixels + 63) / 64), stack_(kMaxSpans) {}
 
 long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8_t fill) {
   if (!Surface::inside(x, y) || s.row(y)[x] == border) return 0;
+  constexpr unsigned kBits = detail::kBitsPerWord;
   std::memset(visited_.data(), 0, visited_.size() * sizeof(std::uint64_t));
   std::uint64_t* const visited = visited_.data();
-  const std::uint64_t border_bytes = kByteOnes * border;
-  // Bit i: pixel 8 g + i of row py is neither border nor visited.
-  auto free_bits = [&](int py, int g) -> unsigned {
-    const std::uint64_t seen =
-        visited[py * kWordsPerRow + g / kGroupsPerWord] >> (kGroup * (g % kGroupsPerWord));
-    return static_cast<unsigned>(group_not_equal_bits(s.row(py) + kGroup * g, border_bytes) &
-                                 ~seen & kGroupBits);
-  };
-  auto mark = [&](int x1, int x2, int py) {
-    std::uint64_t* row = visited + py * kWordsPerRow;
-    const int w1 = x1 / kBitsPerWord, w2 = x2 / kBitsPerWord;
-    for (int w = w1; w <= w2; ++w) {
-      const int lo = w == w1 ? x1 % kBitsPerWord : 0;
-      const int hi = w == w2 ? x2 % kBitsPerWord : kBitsPerWord - 1;
-      row[w] |= bits_between(lo, hi);
-    }
+  std::uint8_t* const pixels = s.pixels.data();
+  const detail::ColourPattern border_pattern = detail::pattern_of(border);
+  // Bit k: pixel k of the 64 of word i (row i / 10, from x 64 (i % 10))
+  // has the border colour or is visited.
+  auto closed = [&](unsigned i) {
+    return visited[i] | detail::equal_bits(pixels + std::size_t{kBits} * i, border_pattern);
   };
 
-  std::size_t top = 0;
   Span* const stack = stack_.data();
-  // The maximal run of free pixels through (px, py), marked and pushed;
-  // here are the free bits of px's group.
-  auto push_run = [&](int px, int py, unsigned here) -> int {
-    const int g = px / kGroup, b = px % kGroup;
-    // Left: the highest non-free bit below b, group by group.
-    int x1 = 0;
-    unsigned blocked = ~here & ((1u << b) - 1);
-    for (int lg = g;;) {
-      if (blocked) {
-        x1 = lg * kGroup + (31 - std::countl_zero(blocked)) + 1;
-        break;
-      }
-      if (lg == 0) break;
-      --lg;
-      blocked = ~free_bits(py, lg) & kGroupBits;
-    }
-    // Right: the lowest non-free bit above b.
-    int x2 = kScreenWidth - 1;
-    blocked = ~here & kGroupBits & ~((2u << b) - 1);
-    for (int rg = g;;) {
-      if (blocked) {
-        x2 = rg * kGroup + std::countr_zero(blocked) - 1;
-        break;
-      }
-      if (rg == kGroupsPerRow - 1) break;
-      ++rg;
-      blocked = ~free_bits(py, rg) & kGroupBits;
-    }
-    mark(x1, x2, py);
-    stack[top++] = {x1, x2, py, 0};
-    return x2;
-  };
+  std::size_t top = 0;
+  long count = 0;
+  unsigned upper = kScreenHeight, lower = 0;
+  // What is searched next: columns x1..x2 of one or two rows. First the
+  // seed's own column, which is open, so that its run is taken.
+  unsigned x1 = static_cast<unsigned>(x), x2 = x1;
+  unsigned rows[2] = {static_cast<unsigned>(y), 0};
+  int row_count = 1;
+  for (;;) {
+    const unsigned first = x1 / kBits, last = x2 / kBits;
+    const std::uint64_t first_columns = kAllBits << (x1 % kBits);
+    const std::uint64_t last_columns = kAllBits >> (kBits - 1 - x2 % kBits);
+    for (int r = 0; r < row_count; ++r) {
+      const unsigned ny = rows[r], row_base = ny * kWordsPerRow;
+      // Word by word over the columns. Every run of open pixels that
+      // touches them is taken: painted, marked visited and pushed. A run
+      // taken changes no closed bit to its right, so the rest of a word is
+      // searched in the bits already read.
+      for (unsigned w = first; w <= last; ++w) {
+        const std::uint64_t columns =
+            (w == first ? first_columns : kAllBits) & (w == last ? last_columns : kAllBits);
+        if ((~visited[row_base + w] & columns) == 0) continue;
+        const std::uint64_t here = closed(row_base + w);
+        std::uint64_t open = ~here & columns;
+        while (open) {
+          const unsigned b = static_cast<unsigned>(std::countr_zero(open));
+          // The run's left end: after the highest closed bit below b.
+          unsigned lw = w;
+          std::uint64_t blocked = here & ~(kAllBits << b);
+          while (!blocked && lw > 0) blocked = closed(row_base + --lw);
+          const unsigned run1 = blocked ? lw * kBits + (kBits - std::countl_zero(blocked)) : 0;
+          // Its right end: before the lowest closed bit above b.
+          unsigned rw = w;
+          blocked = here & (kAllBits << b << 1);
+          while (!blocked && rw < kWordsPerRow - 1) blocked = closed(row_base + ++rw);
+          const unsigned run2 =
+              blocked ? rw * kBits + std::countr_zero(blocked) - 1 : kScreenWidth - 1;
 
-  // The same for narrow spans, a pixel at a time, which costs less where
-  // a run is only a few pixels long.
-  auto open = [&](int px, int py) {
-    const std::size_t i = static_cast<std::size_t>(py) * kScreenWidth + px;
-    return s.row(py)[px] != border && !((visited[i / kBitsPerWord] >> (i % kBitsPerWord)) & 1);
-  };
-  auto push_run_by_pixels = [&](int px, int py) -> int {
-    int x1 = px, x2 = px;
-    while (x1 > 0 && open(x1 - 1, py)) --x1;
-    while (x2 < kScreenWidth - 1 && open(x2 + 1, py)) ++x2;
-    mark(x1, x2, py);
-    stack[top++] = {x1, x2, py, 0};
-    return x2;
-  };
+          const unsigned w1 = run1 / kBits, w2 = run2 / kBits;
+          if (w1 == w2) {
+            visited[row_base + w1] |= bits_between(run1 % kBits, run2 % kBits);
+          } else {
+            visited[row_base + w1] |= kAllBits << (run1 % kBits);
+            for (unsigned k = w1 + 1; k < w2; ++k) visited[row_base + k] = kAllBits;
+            visited[row_base + w2] |= kAllBits >> (kBits - 1 - run2 % kBits);
+          }
+          detail::fill_run(pixels + std::size_t{ny} * kScreenWidth + run1, run2 - run1 + 1, fill);
+          count += run2 - run1 + 1;
+          upper = std::min(upper, ny);
+          lower = std::max(lower, ny);
+          stack[top++] = {run1, run2, ny};
 
-  detail::Plotter p(s);
-  push_run(x, y, free_bits(y, x / kGroup));
-  while (top > 0) {
-    const Span sp = stack[--top];
-    p.span(sp.x1, sp.x2, sp.y, fill);
-    for (int ny : {sp.y - 1, sp.y + 1}) {
-      if (ny < 0 || ny >= kScreenHeight) continue;
-      if (sp.x2 - sp.x1 < kNarrowSpan) {
-        for (int px = sp.x1; px <= sp.x2; ++px)
-          if (open(px, ny)) px = push_run_by_pixels(px, ny);
-        continue;
-      }
-      // Group by group over the span's columns; a run pushed changes no
-      // free bit to its right, so the rest of a group is searched in the
-      // bits already read.
-      for (int g = sp.x1 / kGroup; g <= sp.x2 / kGroup; ++g) {
-        const int lo = std::max(sp.x1 - g * kGroup, 0);
-        const int hi = std::min(sp.x2 - g * kGroup, kGroup - 1);
-        const unsigned free_here = free_bits(ny, g);
-        unsigned found = free_here & ((2u << hi) - 1) & ~((1u << lo) - 1);
-        while (found) {
-          const int end = push_run(g * kGroup + std::countr_zero(found), ny, free_here);
-          if (end >= g * kGroup + hi) break;
-          found &= ~((2u << (end - g * kGroup)) - 1);
+          if (run2 >= x2) goto row_done;
+          open = w2 == w ? open & (kAllBits << (run2 % kBits) << 1) : 0;
         }
       }
+    row_done:;
     }
+    if (top == 0) break;
+    const Span sp = stack[--top];
+    x1 = sp.x1;
+    x2 = sp.x2;
+    row_count = 0;
+    if (sp.y > 0) rows[row_count++] = sp.y - 1;
+    if (sp.y < kScreenHeight - 1) rows[row_count++] = sp.y + 1;
   }
+
+  // The changed columns: the visited ones of the rows painted.
+  std::uint64_t columns[kWordsPerRow] = {};
+  for (unsigned py = upper; py <= lower; ++py)
+    for (unsigned w = 0; w < kWordsPerRow; ++w) columns[w] |= visited[py * kWordsPerRow + w];
+  int left = 0, right = kScreenWidth - 1;
+  for (int w = 0; w < kWordsPerRow; ++w)
+    if (columns[w]) {
+      left = w * static_cast<int>(kBits) + std::countr_zero(columns[w]);
+      break;
+    }
+  for (int w = kWordsPerRow - 1; w >= 0; --w)
+    if (columns[w]) {
+      right =
+          w * static_cast<int>(kBits) + static_cast<int>(kBits) - 1 - std::countl_zero(columns[w]);
+      break;
+    }
+  detail::Plotter p(s);
+  p.wrote(left, static_cast<int>(upper), right, static_cast<int>(lower), count);
   return p.finish();
 }
 

@@ -78,7 +78,7 @@ class FloodFiller {
  private:
   std::vector<std::uint64_t> visited_;  // one bit per pixel
   struct Span {
-    int x1, x2, y, dy;
+    unsigned x1, x2, y;
   };
   std::vector<Span> stack_;
 };
