@@ -43,6 +43,13 @@ std::uint64_t bits_between(unsigned lo, unsigned hi) {
   return (kAllBits >> (kBits - 1 - hi)) & (kAllBits << lo);
 }
 
+// A row's closed bits from its pixels: those of the border colour.
+[[gnu::noinline]] void close_border(std::uint64_t* row_closed, const std::uint8_t* row_pixels,
+                                    detail::ColourPattern border) {
+  for (unsigned w = 0; w < kWordsPerRow; ++w)
+    row_closed[w] = detail::equal_bits(row_pixels + kBits * w, border);
+}
+
 struct Run {
   unsigned x1, x2;
 };
@@ -96,8 +103,7 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
     std::uint64_t* const row_closed = closed + ny * kWordsPerRow;
     std::uint8_t* const row_pixels = pixels + std::size_t{ny} * kScreenWidth;
     if (!ready[ny]) {
-      for (unsigned w = 0; w < kWordsPerRow; ++w)
-        row_closed[w] = detail::equal_bits(row_pixels + kBits * w, border_pattern);
+      close_border(row_closed, row_pixels, border_pattern);
       ready[ny] = 1;
     }
     const unsigned first = x1 / kBits, last = x2 / kBits;
@@ -128,9 +134,12 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
         right = std::max(right, run.x2);
         upper = std::min(upper, ny);
         lower = std::max(lower, ny);
-        stack[top++] = {static_cast<std::int16_t>(run.x1),    static_cast<std::int16_t>(run.x2),
-                        static_cast<std::int16_t>(ny),        static_cast<std::int16_t>(dy),
-                        static_cast<std::int16_t>(parent_x1), static_cast<std::int16_t>(parent_x2)};
+        stack[top++] = {static_cast<int>(run.x1),
+                        static_cast<int>(run.x2),
+                        static_cast<int>(ny),
+                        dy,
+                        parent_x1,
+                        parent_x2};
         if (run.x2 >= x2) return;
         open = run.x2 / kBits == w ? open & (kAllBits << (run.x2 % kBits) << 1) : 0;
       }
@@ -145,10 +154,8 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
   while (top > 0) {
     const Span sp = stack[--top];
     const int x1 = sp.x1, x2 = sp.x2, dy = sp.dy;
-    const int ahead = sp.y + dy, behind = sp.y - dy;
-    if (ahead >= 0 && ahead < kScreenHeight)
-      search(static_cast<unsigned>(x1), static_cast<unsigned>(x2), static_cast<unsigned>(ahead), dy,
-             x1, x2);
+    int ahead = sp.y + dy;
+    const int behind = sp.y - dy;
     if (behind >= 0 && behind < kScreenHeight) {
       if (x1 < sp.parent_x1)
         search(static_cast<unsigned>(x1), static_cast<unsigned>(std::min(x2, sp.parent_x1 - 1)),
@@ -157,6 +164,36 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
         search(static_cast<unsigned>(std::max(x1, sp.parent_x2 + 1)), static_cast<unsigned>(x2),
                static_cast<unsigned>(behind), -dy, x1, x2);
     }
+    // A corridor: while the row ahead holds a run of exactly these
+    // columns, closed on both sides within one word, that run is taken at
+    // once. Its row behind is the span just taken, so only the row ahead
+    // of the last one is left to search.
+    const unsigned b1 = static_cast<unsigned>(x1) % kBits, b2 = static_cast<unsigned>(x2) % kBits;
+    if (x1 / static_cast<int>(kBits) == x2 / static_cast<int>(kBits) && b1 > 0 && b2 < kBits - 1) {
+      const std::uint64_t run = bits_between(b1, b2);
+      const std::uint64_t walls = (std::uint64_t{1} << (b1 - 1)) | (std::uint64_t{1} << (b2 + 1));
+      const std::size_t word = static_cast<unsigned>(x1) / kBits;
+      const std::size_t length = static_cast<std::size_t>(x2 - x1 + 1);
+      while (ahead >= 0 && ahead < kScreenHeight) {
+        const auto ny = static_cast<unsigned>(ahead);
+        std::uint64_t* const row_closed = closed + ny * kWordsPerRow;
+        if (!ready[ny]) {
+          close_border(row_closed, pixels + std::size_t{ny} * kScreenWidth, border_pattern);
+          ready[ny] = 1;
+        }
+        if ((row_closed[word] & (run | walls)) != walls) break;
+        row_closed[word] |= run;
+        detail::fill_run(pixels + std::size_t{ny} * kScreenWidth + static_cast<unsigned>(x1),
+                         length, fill);
+        count += static_cast<long>(length);
+        upper = std::min(upper, ny);
+        lower = std::max(lower, ny);
+        ahead += dy;
+      }
+    }
+    if (ahead >= 0 && ahead < kScreenHeight)
+      search(static_cast<unsigned>(x1), static_cast<unsigned>(x2), static_cast<unsigned>(ahead), dy,
+             x1, x2);
   }
 
   detail::Plotter p(s);

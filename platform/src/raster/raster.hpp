@@ -83,7 +83,7 @@ class FloodFiller {
   // A run of one row, the direction it was found in (from row y - dy) and
   // the columns of the run it was found from.
   struct Span {
-    std::int16_t x1, x2, y, dy, parent_x1, parent_x2;
+    int x1, x2, y, dy, parent_x1, parent_x2;
   };
   std::vector<Span> stack_;
 };
