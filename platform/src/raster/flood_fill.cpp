@@ -56,7 +56,9 @@ struct Run {
 
 // The run of open pixels through bit b of word w of a row, for a run that
 // reaches past word w: searched word by word and closed.
-[[gnu::noinline]] Run take_long_run(std::uint64_t* row_closed, unsigned w, unsigned b) {
+// Its columns are added to painted_columns.
+[[gnu::noinline]] Run take_long_run(std::uint64_t* row_closed, std::uint64_t* painted_columns,
+                                    unsigned w, unsigned b) {
   // The left end: after the highest closed bit below b.
   unsigned lw = w;
   std::uint64_t blocked = row_closed[w] & ~(kAllBits << b);
@@ -69,51 +71,63 @@ struct Run {
   const unsigned x2 = blocked ? rw * kBits + std::countr_zero(blocked) - 1 : kScreenWidth - 1;
 
   const unsigned w1 = x1 / kBits, w2 = x2 / kBits;
-  if (w1 == w2) {
-    row_closed[w1] |= bits_between(x1 % kBits, x2 % kBits);
-  } else {
-    row_closed[w1] |= kAllBits << (x1 % kBits);
-    for (unsigned k = w1 + 1; k < w2; ++k) row_closed[k] = kAllBits;
-    row_closed[w2] |= kAllBits >> (kBits - 1 - x2 % kBits);
+  for (unsigned k = w1; k <= w2; ++k) {
+    const std::uint64_t run = (k == w1 ? kAllBits << (x1 % kBits) : kAllBits) &
+                              (k == w2 ? kAllBits >> (kBits - 1 - x2 % kBits) : kAllBits);
+    row_closed[k] |= run;
+    painted_columns[k] |= run;
   }
   return {x1, x2};
 }
 }  // namespace
 
 FloodFiller::FloodFiller()
-    : closed_((kPixels + 63) / 64), row_ready_(kScreenHeight), stack_(kMaxSpans) {}
+    : closed_((kPixels + 63) / 64), row_state_(kScreenHeight), stack_(kMaxSpans) {}
 
 long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8_t fill) {
   if (!Surface::inside(x, y) || s.row(y)[x] == border) return 0;
-  std::memset(row_ready_.data(), 0, row_ready_.size());
+  // Per row: 0 not come to yet, kReady closed bits set, kPainted some
+  // pixel of it painted.
+  constexpr std::uint8_t kReady = 1, kPainted = 2;
+  std::memset(row_state_.data(), 0, row_state_.size());
   std::uint64_t* const closed = closed_.data();
-  std::uint8_t* const ready = row_ready_.data();
+  std::uint8_t* const row_state = row_state_.data();
   std::uint8_t* const pixels = s.pixels.data();
   const detail::ColourPattern border_pattern = detail::pattern_of(border);
-
-  Span* const stack = stack_.data();
-  std::size_t top = 0;
+  std::uint64_t painted_columns[kWordsPerRow] = {};  // every column painted in some row
   long count = 0;
-  unsigned left = kScreenWidth, right = 0, upper = kScreenHeight, lower = 0;
+  Span* const stack = stack_.data();
+  Span* top = stack;
+
+  // Row ny's closed bits, set from its pixels if the fill has not come to
+  // it before.
+  auto row_closed = [&](unsigned ny) __attribute__((always_inline)) {
+    std::uint64_t* const row = closed + ny * kWordsPerRow;
+    if (row_state[ny] == 0) {
+      close_border(row, pixels + std::size_t{ny} * kScreenWidth, border_pattern);
+      row_state[ny] = kReady;
+    }
+    return row;
+  };
+  auto paint = [&](unsigned ny, unsigned x1, unsigned x2) __attribute__((always_inline)) {
+    detail::fill_run(pixels + std::size_t{ny} * kScreenWidth + x1, x2 - x1 + 1, fill);
+    count += x2 - x1 + 1;
+    row_state[ny] = kPainted;
+  };
   // Takes every run of open pixels of row ny that touches columns x1..x2:
   // paints it, closes it and pushes it with the direction and columns of
   // the span it was found from.
   auto search = [&](unsigned x1, unsigned x2, unsigned ny, int dy, int parent_x1, int parent_x2)
       __attribute__((always_inline)) {
-    std::uint64_t* const row_closed = closed + ny * kWordsPerRow;
-    std::uint8_t* const row_pixels = pixels + std::size_t{ny} * kScreenWidth;
-    if (!ready[ny]) {
-      close_border(row_closed, row_pixels, border_pattern);
-      ready[ny] = 1;
-    }
-    const unsigned first = x1 / kBits, last = x2 / kBits;
+    std::uint64_t* const row = row_closed(ny);
+    const unsigned last = x2 / kBits;
     // Word by word over the columns. A run taken changes no closed bit to
     // its right, so the rest of a word is searched in the bits already
     // read.
-    for (unsigned w = first; w <= last; ++w) {
-      const std::uint64_t columns = (w == first ? kAllBits << (x1 % kBits) : kAllBits) &
-                                    (w == last ? kAllBits >> (kBits - 1 - x2 % kBits) : kAllBits);
-      const std::uint64_t here = row_closed[w];
+    std::uint64_t columns = kAllBits << (x1 % kBits);
+    for (unsigned w = x1 / kBits;; ++w, columns = kAllBits) {
+      if (w == last) columns &= kAllBits >> (kBits - 1 - x2 % kBits);
+      const std::uint64_t here = row[w];
       std::uint64_t open = ~here & columns;
       while (open) {
         const unsigned b = static_cast<unsigned>(std::countr_zero(open));
@@ -123,26 +137,24 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
           // The run lies in this word.
           const unsigned b1 = kBits - static_cast<unsigned>(std::countl_zero(below));
           const unsigned b2 = static_cast<unsigned>(std::countr_zero(above)) - 1;
-          row_closed[w] |= bits_between(b1, b2);
+          const std::uint64_t bits = bits_between(b1, b2);
+          row[w] |= bits;
+          painted_columns[w] |= bits;
           run = {w * kBits + b1, w * kBits + b2};
         } else {
-          run = take_long_run(row_closed, w, b);
+          run = take_long_run(row, painted_columns, w, b);
         }
-        detail::fill_run(row_pixels + run.x1, run.x2 - run.x1 + 1, fill);
-        count += run.x2 - run.x1 + 1;
-        left = std::min(left, run.x1);
-        right = std::max(right, run.x2);
-        upper = std::min(upper, ny);
-        lower = std::max(lower, ny);
-        stack[top++] = {static_cast<int>(run.x1),
-                        static_cast<int>(run.x2),
-                        static_cast<int>(ny),
-                        dy,
-                        parent_x1,
-                        parent_x2};
+        paint(ny, run.x1, run.x2);
+        *top++ = {static_cast<int>(run.x1),
+                  static_cast<int>(run.x2),
+                  static_cast<int>(ny),
+                  dy,
+                  parent_x1,
+                  parent_x2};
         if (run.x2 >= x2) return;
         open = run.x2 / kBits == w ? open & (kAllBits << (run.x2 % kBits) << 1) : 0;
       }
+      if (w == last) return;
     }
   };
 
@@ -151,12 +163,12 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
   // rows next to it are searched whole.
   search(static_cast<unsigned>(x), static_cast<unsigned>(x), static_cast<unsigned>(y), 1,
          kScreenWidth, kScreenWidth);
-  while (top > 0) {
-    const Span sp = stack[--top];
+  while (top != stack) {
+    const Span sp = *--top;
     const int x1 = sp.x1, x2 = sp.x2, dy = sp.dy;
-    int ahead = sp.y + dy;
     const int behind = sp.y - dy;
-    if (behind >= 0 && behind < kScreenHeight) {
+    int ahead = sp.y + dy;
+    if (static_cast<unsigned>(behind) < kScreenHeight) {
       if (x1 < sp.parent_x1)
         search(static_cast<unsigned>(x1), static_cast<unsigned>(std::min(x2, sp.parent_x1 - 1)),
                static_cast<unsigned>(behind), -dy, x1, x2);
@@ -169,36 +181,32 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
     // once. Its row behind is the span just taken, so only the row ahead
     // of the last one is left to search.
     const unsigned b1 = static_cast<unsigned>(x1) % kBits, b2 = static_cast<unsigned>(x2) % kBits;
-    if (x1 / static_cast<int>(kBits) == x2 / static_cast<int>(kBits) && b1 > 0 && b2 < kBits - 1) {
+    if ((x1 ^ x2) < static_cast<int>(kBits) && b1 > 0 && b2 < kBits - 1) {
       const std::uint64_t run = bits_between(b1, b2);
-      const std::uint64_t walls = (std::uint64_t{1} << (b1 - 1)) | (std::uint64_t{1} << (b2 + 1));
-      const std::size_t word = static_cast<unsigned>(x1) / kBits;
-      const std::size_t length = static_cast<std::size_t>(x2 - x1 + 1);
-      while (ahead >= 0 && ahead < kScreenHeight) {
-        const auto ny = static_cast<unsigned>(ahead);
-        std::uint64_t* const row_closed = closed + ny * kWordsPerRow;
-        if (!ready[ny]) {
-          close_border(row_closed, pixels + std::size_t{ny} * kScreenWidth, border_pattern);
-          ready[ny] = 1;
-        }
-        if ((row_closed[word] & (run | walls)) != walls) break;
-        row_closed[word] |= run;
-        detail::fill_run(pixels + std::size_t{ny} * kScreenWidth + static_cast<unsigned>(x1),
-                         length, fill);
-        count += static_cast<long>(length);
-        upper = std::min(upper, ny);
-        lower = std::max(lower, ny);
+      const std::uint64_t walls = (run << 1 | run >> 1) & ~run;
+      const unsigned word = static_cast<unsigned>(x1) / kBits;
+      while (static_cast<unsigned>(ahead) < kScreenHeight) {
+        std::uint64_t* const row = row_closed(static_cast<unsigned>(ahead));
+        if ((row[word] & (run | walls)) != walls) break;
+        row[word] |= run;
+        paint(static_cast<unsigned>(ahead), static_cast<unsigned>(x1), static_cast<unsigned>(x2));
         ahead += dy;
       }
     }
-    if (ahead >= 0 && ahead < kScreenHeight)
+    if (static_cast<unsigned>(ahead) < kScreenHeight)
       search(static_cast<unsigned>(x1), static_cast<unsigned>(x2), static_cast<unsigned>(ahead), dy,
              x1, x2);
   }
 
+  int upper = 0, lower = kScreenHeight - 1, left = 0, right = kScreenWidth - 1;
+  while (row_state[upper] != kPainted) ++upper;
+  while (row_state[lower] != kPainted) --lower;
+  while (painted_columns[left / kBits] == 0) left += kBits;
+  left += std::countr_zero(painted_columns[left / kBits]);
+  while (painted_columns[right / kBits] == 0) right -= kBits;
+  right -= std::countl_zero(painted_columns[right / kBits]);
   detail::Plotter p(s);
-  p.wrote(static_cast<int>(left), static_cast<int>(upper), static_cast<int>(right),
-          static_cast<int>(lower), count);
+  p.wrote(left, upper, right, lower, count);
   return p.finish();
 }
 

@@ -79,7 +79,7 @@ class FloodFiller {
   // One bit per pixel: border colour or taken; a row's bits are set from
   // its pixels when the fill first comes to it.
   std::vector<std::uint64_t> closed_;
-  std::vector<std::uint8_t> row_ready_;  // per row: its closed bits are set
+  std::vector<std::uint8_t> row_state_;  // per row: come to yet, painted
   // A run of one row, the direction it was found in (from row y - dy) and
   // the columns of the run it was found from.
   struct Span {
