@@ -168,20 +168,19 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
     const int x1 = sp.x1, x2 = sp.x2, dy = sp.dy;
     const int behind = sp.y - dy;
     int ahead = sp.y + dy;
-    if (static_cast<unsigned>(behind) < kScreenHeight) {
-      if (x1 < sp.parent_x1)
-        search(static_cast<unsigned>(x1), static_cast<unsigned>(std::min(x2, sp.parent_x1 - 1)),
-               static_cast<unsigned>(behind), -dy, x1, x2);
-      if (x2 > sp.parent_x2)
-        search(static_cast<unsigned>(std::max(x1, sp.parent_x2 + 1)), static_cast<unsigned>(x2),
-               static_cast<unsigned>(behind), -dy, x1, x2);
-    }
+    // The row it was found from, where the span reaches beyond the one it
+    // was found from (whose columns there are closed, so they are searched
+    // along at no risk).
+    if (static_cast<unsigned>(behind) < kScreenHeight && (x1 < sp.parent_x1 || x2 > sp.parent_x2))
+      search(static_cast<unsigned>(x1), static_cast<unsigned>(x2), static_cast<unsigned>(behind),
+             -dy, x1, x2);
     // A corridor: while the row ahead holds a run of exactly these
     // columns, closed on both sides within one word, that run is taken at
     // once. Its row behind is the span just taken, so only the row ahead
     // of the last one is left to search.
     const unsigned b1 = static_cast<unsigned>(x1) % kBits, b2 = static_cast<unsigned>(x2) % kBits;
-    if ((x1 ^ x2) < static_cast<int>(kBits) && b1 > 0 && b2 < kBits - 1) {
+    if (x1 == sp.parent_x1 && x2 == sp.parent_x2 && (x1 ^ x2) < static_cast<int>(kBits) && b1 > 0 &&
+        b2 < kBits - 1) {
       const std::uint64_t run = bits_between(b1, b2);
       const std::uint64_t walls = (run << 1 | run >> 1) & ~run;
       const unsigned word = static_cast<unsigned>(x1) / kBits;
