@@ -34,7 +34,7 @@ inline std::uint64_t equal_bits(const std::uint8_t* px, ColourPattern colour) {
 using ColourPattern = std::uint64_t;  // the colour in every byte
 
 inline ColourPattern pattern_of(std::uint8_t colour) {
-  return 0x0101010101010101 * colour;
+  return std::uint64_t{0x0101010101010101} * colour;
 }
 
 // Bit k set when byte k of the eight at px equals the colour.
@@ -66,7 +66,7 @@ inline void fill_run(std::uint8_t* px, std::size_t n, std::uint8_t colour) {
   if (n >= 16) {
     std::memset(px, colour, n);
   } else if (n >= 8) {
-    const std::uint64_t bytes = 0x0101010101010101 * colour;
+    const std::uint64_t bytes = std::uint64_t{0x0101010101010101} * colour;
     std::memcpy(px, &bytes, 8);
     std::memcpy(px + n - 8, &bytes, 8);
   } else if (n >= 4) {
