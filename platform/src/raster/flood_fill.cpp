@@ -13,8 +13,14 @@
 // with bit scans, 64 pixels to a word, a screen row being ten words.
 //
 // A span is searched from in the row further on in the direction it was
-// found, and in the row it was found from only beyond the columns of the
-// span it was found from, which are all taken.
+// found, and in the row it was found from only if it reaches beyond the
+// span it was found from (whose columns there are all taken). Where a span
+// repeats the columns of the one it was found from, it may be a corridor:
+// rows further on holding a run of exactly those columns are taken at once,
+// without the stack.
+//
+// The changed rectangle is the rows painted and the columns painted in any
+// row, kept aside as the fill goes.
 //
 // The stack cannot overflow: spans are pushed once and never overlap, and a
 // row holds at most kScreenWidth / 2 of them (two runs are separated by a
@@ -22,9 +28,11 @@
 // kScreenWidth / 2 * kScreenHeight spans, its capacity from the constructor.
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
-#include "raster/border_bits.hpp"
+#include "raster/colour_bits.hpp"
 #include "raster/plotter.hpp"
 #include "raster/raster.hpp"
 
@@ -50,13 +58,33 @@ std::uint64_t bits_between(unsigned lo, unsigned hi) {
     row_closed[w] = detail::equal_bits(row_pixels + kBits * w, border);
 }
 
+// Sets the n pixels at px to colour: short runs with two overlapping
+// stores, long ones with memset.
+void fill_run(std::uint8_t* px, std::size_t n, std::uint8_t colour) {
+  if (n >= 16) {
+    std::memset(px, colour, n);
+  } else if (n >= 8) {
+    const std::uint64_t bytes = std::uint64_t{0x0101010101010101} * colour;
+    std::memcpy(px, &bytes, 8);
+    std::memcpy(px + n - 8, &bytes, 8);
+  } else if (n >= 4) {
+    const std::uint32_t bytes = 0x01010101u * colour;
+    std::memcpy(px, &bytes, 4);
+    std::memcpy(px + n - 4, &bytes, 4);
+  } else {
+    px[0] = colour;
+    px[n / 2] = colour;
+    px[n - 1] = colour;
+  }
+}
+
 struct Run {
   unsigned x1, x2;
 };
 
 // The run of open pixels through bit b of word w of a row, for a run that
-// reaches past word w: searched word by word and closed.
-// Its columns are added to painted_columns.
+// reaches past word w: searched word by word, closed, and its columns added
+// to painted_columns.
 [[gnu::noinline]] Run take_long_run(std::uint64_t* row_closed, std::uint64_t* painted_columns,
                                     unsigned w, unsigned b) {
   // The left end: after the highest closed bit below b.
@@ -110,15 +138,14 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
     return row;
   };
   auto paint = [&](unsigned ny, unsigned x1, unsigned x2) __attribute__((always_inline)) {
-    detail::fill_run(pixels + std::size_t{ny} * kScreenWidth + x1, x2 - x1 + 1, fill);
+    fill_run(pixels + std::size_t{ny} * kScreenWidth + x1, x2 - x1 + 1, fill);
     count += x2 - x1 + 1;
     row_state[ny] = kPainted;
   };
-  // Takes every run of open pixels of row ny that touches columns x1..x2:
-  // paints it, closes it and pushes it with the direction and columns of
-  // the span it was found from.
-  auto search = [&](unsigned x1, unsigned x2, unsigned ny, int dy, int parent_x1, int parent_x2)
-      __attribute__((always_inline)) {
+  // Takes every run of open pixels of row ny that touches columns x1..x2,
+  // those of the span it is found from, in direction dy: paints it, closes
+  // it and pushes it with dy and x1..x2.
+  auto search = [&](unsigned x1, unsigned x2, unsigned ny, int dy) __attribute__((always_inline)) {
     std::uint64_t* const row = row_closed(ny);
     const unsigned last = x2 / kBits;
     // Word by word over the columns. A run taken changes no closed bit to
@@ -145,12 +172,8 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
           run = take_long_run(row, painted_columns, w, b);
         }
         paint(ny, run.x1, run.x2);
-        *top++ = {static_cast<int>(run.x1),
-                  static_cast<int>(run.x2),
-                  static_cast<int>(ny),
-                  dy,
-                  parent_x1,
-                  parent_x2};
+        *top++ = {static_cast<int>(run.x1), static_cast<int>(run.x2), static_cast<int>(ny), dy,
+                  static_cast<int>(x1),     static_cast<int>(x2)};
         if (run.x2 >= x2) return;
         open = run.x2 / kBits == w ? open & (kAllBits << (run.x2 % kBits) << 1) : 0;
       }
@@ -158,11 +181,11 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
     }
   };
 
-  // The seed's own column is open, so its run is taken. It is pushed as
-  // found from the row above with nothing of that row taken, so that both
-  // rows next to it are searched whole.
-  search(static_cast<unsigned>(x), static_cast<unsigned>(x), static_cast<unsigned>(y), 1,
-         kScreenWidth, kScreenWidth);
+  // The seed's own column is open, so its run is taken, the one span
+  // pushed. It stands as found from the row above with nothing of that row
+  // taken, so that both rows next to it are searched whole.
+  search(static_cast<unsigned>(x), static_cast<unsigned>(x), static_cast<unsigned>(y), 1);
+  stack[0].parent_x1 = stack[0].parent_x2 = kScreenWidth;
   while (top != stack) {
     const Span sp = *--top;
     const int x1 = sp.x1, x2 = sp.x2, dy = sp.dy;
@@ -173,7 +196,7 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
     // along at no risk).
     if (static_cast<unsigned>(behind) < kScreenHeight && (x1 < sp.parent_x1 || x2 > sp.parent_x2))
       search(static_cast<unsigned>(x1), static_cast<unsigned>(x2), static_cast<unsigned>(behind),
-             -dy, x1, x2);
+             -dy);
     // A corridor: while the row ahead holds a run of exactly these
     // columns, closed on both sides within one word, that run is taken at
     // once. Its row behind is the span just taken, so only the row ahead
@@ -193,8 +216,8 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
       }
     }
     if (static_cast<unsigned>(ahead) < kScreenHeight)
-      search(static_cast<unsigned>(x1), static_cast<unsigned>(x2), static_cast<unsigned>(ahead), dy,
-             x1, x2);
+      search(static_cast<unsigned>(x1), static_cast<unsigned>(x2), static_cast<unsigned>(ahead),
+             dy);
   }
 
   int upper = 0, lower = kScreenHeight - 1, left = 0, right = kScreenWidth - 1;

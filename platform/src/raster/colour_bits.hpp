@@ -4,7 +4,6 @@
 #pragma once
 
 #include <bit>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -59,25 +58,5 @@ inline std::uint64_t equal_bits(const std::uint8_t* px, ColourPattern colour) {
   return bits;
 }
 #endif
-
-// Sets the n pixels at px to colour: short runs with two overlapping
-// stores, long ones with memset.
-inline void fill_run(std::uint8_t* px, std::size_t n, std::uint8_t colour) {
-  if (n >= 16) {
-    std::memset(px, colour, n);
-  } else if (n >= 8) {
-    const std::uint64_t bytes = std::uint64_t{0x0101010101010101} * colour;
-    std::memcpy(px, &bytes, 8);
-    std::memcpy(px + n - 8, &bytes, 8);
-  } else if (n >= 4) {
-    const std::uint32_t bytes = 0x01010101u * colour;
-    std::memcpy(px, &bytes, 4);
-    std::memcpy(px + n - 4, &bytes, 4);
-  } else {
-    px[0] = colour;
-    px[n / 2] = colour;
-    px[n - 1] = colour;
-  }
-}
 
 }  // namespace vga16::raster::detail
