@@ -15,9 +15,10 @@
 // A span is searched from in the row further on in the direction it was
 // found, and in the row it was found from only if it reaches beyond the
 // span it was found from (whose columns there are all taken). Where a span
-// repeats the columns of the one it was found from, it may be a corridor:
-// rows further on holding a run of exactly those columns are taken at once,
-// without the stack.
+// lies within the columns of the one it was found from, it may start a
+// corridor: while the row further on holds one run under the columns of the
+// run taken last, closed on both sides, that run is taken at once, without
+// the stack.
 //
 // The changed rectangle is the rows painted and the columns painted in any
 // row, kept aside as the fill goes.
@@ -197,27 +198,46 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
     if (static_cast<unsigned>(behind) < kScreenHeight && (x1 < sp.parent_x1 || x2 > sp.parent_x2))
       search(static_cast<unsigned>(x1), static_cast<unsigned>(x2), static_cast<unsigned>(behind),
              -dy);
-    // A corridor: while the row ahead holds a run of exactly these
-    // columns, closed on both sides within one word, that run is taken at
-    // once. Its row behind is the span just taken, so only the row ahead
-    // of the last one is left to search.
-    const unsigned b1 = static_cast<unsigned>(x1) % kBits, b2 = static_cast<unsigned>(x2) % kBits;
-    if (x1 == sp.parent_x1 && x2 == sp.parent_x2 && (x1 ^ x2) < static_cast<int>(kBits) && b1 > 0 &&
-        b2 < kBits - 1) {
-      const std::uint64_t run = bits_between(b1, b2);
-      const std::uint64_t walls = (run << 1 | run >> 1) & ~run;
-      const unsigned word = static_cast<unsigned>(x1) / kBits;
+    // A corridor: while the row ahead holds, under the columns of the span
+    // just taken, one run closed on both sides within one word, that run
+    // is taken at once and the walk goes on from it. The run's row behind
+    // is the span just taken, which covers it, so only the row ahead of the
+    // last one is left to search, and not even that when it has no open
+    // pixel under it. The columns never reach the word's first or last bit
+    // (the first span's do not, and each run lies within the one before),
+    // so the walls are bits of the same word.
+    unsigned cx1 = static_cast<unsigned>(x1), cx2 = static_cast<unsigned>(x2);
+    const unsigned b1 = cx1 % kBits, b2 = cx2 % kBits;
+    if (sp.x1 >= sp.parent_x1 && sp.x2 <= sp.parent_x2 && (x1 ^ x2) < static_cast<int>(kBits) &&
+        b1 > 0 && b2 < kBits - 1) {
+      const unsigned word = cx1 / kBits;
+      std::uint64_t columns = bits_between(b1, b2);
+      std::uint64_t walls = (columns << 1 | columns >> 1) & ~columns;
       while (static_cast<unsigned>(ahead) < kScreenHeight) {
         std::uint64_t* const row = row_closed(static_cast<unsigned>(ahead));
-        if ((row[word] & (run | walls)) != walls) break;
-        row[word] |= run;
-        paint(static_cast<unsigned>(ahead), static_cast<unsigned>(x1), static_cast<unsigned>(x2));
+        const std::uint64_t here = row[word];
+        if ((here & (columns | walls)) != walls) {
+          // Not the same columns again: a narrower run, or none.
+          const std::uint64_t open = ~here & columns;
+          if (open == 0) {
+            ahead = -1;  // nothing more from here
+            break;
+          }
+          const std::uint64_t open_walls = (open << 1 | open >> 1) & ~open;
+          const bool one_run = (open & (open + (open & (~open + 1)))) == 0;
+          if (!one_run || (here & open_walls) != open_walls) break;
+          columns = open;
+          walls = open_walls;
+          cx1 = word * kBits + static_cast<unsigned>(std::countr_zero(open));
+          cx2 = word * kBits + kBits - 1 - static_cast<unsigned>(std::countl_zero(open));
+        }
+        row[word] |= columns;
+        paint(static_cast<unsigned>(ahead), cx1, cx2);
         ahead += dy;
       }
     }
     if (static_cast<unsigned>(ahead) < kScreenHeight)
-      search(static_cast<unsigned>(x1), static_cast<unsigned>(x2), static_cast<unsigned>(ahead),
-             dy);
+      search(cx1, cx2, static_cast<unsigned>(ahead), dy);
   }
 
   int upper = 0, lower = kScreenHeight - 1, left = 0, right = kScreenWidth - 1;
