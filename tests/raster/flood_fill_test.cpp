@@ -225,6 +225,126 @@ TEST(FloodFill, PaintsExactlyTheRegionAroundTheSeedOfAnyScribble) {
   }
 }
 
+// Pictures whose regions are many runs of one shape: narrow vertical
+// corridors, runs across the 64-pixel steps and along the screen's edges,
+// corridors that change width, holes, and the fill colour inside the
+// region. Each is filled by one filler in turn (so that what one fill
+// leaves behind must not reach the next) and must paint exactly the plain
+// region, count its pixels and report its bounding box as changed.
+TEST(FloodFill, PaintsCountsAndReportsExactlyTheRegionOfManyRuns) {
+  struct Case {
+    const char* name;
+    std::function<void(Surface&)> draw;
+    Point seed;
+    std::uint8_t fill;
+  };
+  auto walls = [](int first, int step, std::uint8_t colour) {
+    return [=](Surface& s) {
+      for (int x = first, k = 0; x < kScreenWidth; x += step, ++k)
+        line(s, x, k % 2 == 0 ? 0 : 5, x, k % 2 == 0 ? kScreenHeight - 6 : kScreenHeight - 1,
+             Pen{colour});
+    };
+  };
+  const Case cases[] = {
+      {"comb of 3-pixel corridors", walls(2, 4, kBorder), {0, 0}, kFill},
+      {"the comb filled with the border colour", walls(2, 4, kBorder), {0, 0}, kBorder},
+      {"corridors of 6 across the 64-pixel steps", walls(3, 7, kBorder), {0, 0}, kFill},
+      {"corridors of 1 at the screen's edges", walls(1, 637, kBorder), {0, 200}, kFill},
+      {"corridors between walls of the fill colour", walls(2, 4, kFill), {0, 0}, kFill},
+      {"a corridor that widens and narrows within 64 columns",
+       [](Surface& s) {
+         for (int y = 0; y < kScreenHeight; ++y) {
+           const int t = (y / 3) % 56, half = t < 28 ? t + 1 : 56 - t;
+           put_pixel(s, 352 - half, y, kBorder);
+           put_pixel(s, 353 + half, y, kBorder);
+         }
+       },
+       {352, 100},
+       kFill},
+      {"a slot into one long run, the widest of the region",
+       [](Surface& s) {
+         bar(s, 0, 0, kScreenWidth - 1, kScreenHeight - 1, kBorder);
+         bar(s, 350, 10, 352, 299, 0);
+         bar(s, 100, 300, 540, 300, 0);
+       },
+       {351, 20},
+       kFill},
+      {"slots down a word's first and last columns into rooms beside them",
+       [](Surface& s) {
+         bar(s, 0, 0, kScreenWidth - 1, kScreenHeight - 1, kBorder);
+         bar(s, 320, 0, 383, 5, 0);
+         bar(s, 320, 6, 322, 200, 0);
+         bar(s, 381, 6, 383, 200, 0);
+         bar(s, 100, 201, 322, 400, 0);
+         bar(s, 381, 201, 540, 400, 0);
+       },
+       {330, 2},
+       kFill},
+      {"rings on a grid",
+       [](Surface& s) {
+         for (int y = 8; y < kScreenHeight; y += 16)
+           for (int x = 8; x < kScreenWidth; x += 16)
+             ellipse_arc(s, x, y, 0, 360, 5, 5, Pen{kBorder});
+       },
+       {0, 0},
+       kFill},
+      {"the inside of one ring of the grid",
+       [](Surface& s) {
+         for (int y = 8; y < kScreenHeight; y += 16)
+           for (int x = 8; x < kScreenWidth; x += 16)
+             ellipse_arc(s, x, y, 0, 360, 5, 5, Pen{kBorder});
+       },
+       {72, 72},
+       kFill},
+      {"a region split by lines and dots of the fill colour",
+       [](Surface& s) {
+         rectangle(s, 50, 40, 600, 440, pen(1));
+         line(s, 300, 41, 300, 439, Pen{kFill});
+         line(s, 51, 240, 599, 240, Pen{kFill});
+         for (int k = 0; k < 400; ++k) put_pixel(s, 60 + k * 37 % 530, 50 + k * 53 % 380, kFill);
+       },
+       {100, 100},
+       kFill},
+      {"a sparse speckle of border pixels",
+       [](Surface& s) {
+         std::mt19937 rng(11);
+         for (int k = 0; k < 60000; ++k)
+           put_pixel(s, static_cast<int>(rng() % kScreenWidth),
+                     static_cast<int>(rng() % kScreenHeight), kBorder);
+       },
+       {320, 240},
+       kFill},
+  };
+  FloodFiller filler;
+  auto s = blank_surface();
+  for (const Case& c : cases) {
+    clear(*s);
+    c.draw(*s);
+    if (get_pixel(*s, c.seed.x, c.seed.y) == kBorder) put_pixel(*s, c.seed.x, c.seed.y, 0);
+    const auto region = region_of(*s, c.seed, kBorder);
+    const auto before = s->pixels;
+    s->changed.clear();
+    const long painted = filler.fill(*s, c.seed.x, c.seed.y, kBorder, c.fill);
+    long expected = 0;
+    ChangedRect box;
+    for (std::size_t i = 0; i < region.size(); ++i) {
+      const int px = static_cast<int>(i % kScreenWidth), py = static_cast<int>(i / kScreenWidth);
+      if (region[i]) {
+        ++expected;
+        box.add(px, py, px, py);
+      }
+      ASSERT_EQ(s->pixels[i], region[i] ? c.fill : before[i])
+          << c.name << ": pixel " << px << ", " << py;
+    }
+    EXPECT_GT(expected, 0) << c.name;
+    EXPECT_EQ(painted, expected) << c.name;
+    EXPECT_EQ(s->changed.x1, box.x1) << c.name;
+    EXPECT_EQ(s->changed.y1, box.y1) << c.name;
+    EXPECT_EQ(s->changed.x2, box.x2) << c.name;
+    EXPECT_EQ(s->changed.y2, box.y2) << c.name;
+  }
+}
+
 TEST(FloodFill, PaintsOverOtherColoursUpToTheBorder) {
   FloodFiller filler;
   auto s = blank_surface();

@@ -1,16 +1,27 @@
 // Flood fill by spans with an explicit stack.
 //
-// A span is a maximal run of one row's non-border pixels. Each span is
-// pushed once, when it is found, and its pixels are marked visited then; it
-// is painted when popped and the rows above and below it are searched for
-// unvisited runs. Marking at push time means the colours met by the search
-// are always the original ones (the fill colour may equal the border colour
-// or be in the region already: neither stops the search).
+// A span is a maximal run of one row's pixels that are neither the border
+// colour nor taken. It is taken as soon as it is found: painted, marked in
+// a bitmap of closed pixels and pushed; when it is popped, the rows next to
+// it are searched for more. The bitmap, not the colours, says what is done:
+// the fill colour may equal the border colour or be in the region already,
+// and neither may stop the search or let a pixel be taken twice.
 //
-// The search works on sixteen pixels at a time: they are compared with the
-// border colour at once into sixteen "open" bits, less the visited ones (a
-// screen row is exactly ten words of visited bits), and runs are found with
-// bit scans and marked with masks.
+// A row's closed bits start as its border-coloured pixels, found sixteen at
+// a time (SSE2) when the fill first comes to the row, before any pixel of
+// it is painted. From then on a search reads only the bits: runs are found
+// with bit scans, 64 pixels to a word, a screen row being ten words.
+//
+// A span is searched from in the row further on in the direction it was
+// found, and in the row it was found from only if it reaches beyond the
+// span it was found from (whose columns there are all taken). Where a span
+// lies within the columns of the one it was found from, it may start a
+// corridor: while the row further on holds one run under the columns of the
+// run taken last, closed on both sides, that run is taken at once, without
+// the stack.
+//
+// The changed rectangle is the rows painted and the columns painted in any
+// row, kept aside as the fill goes.
 //
 // The stack cannot overflow: spans are pushed once and never overlap, and a
 // row holds at most kScreenWidth / 2 of them (two runs are separated by a
@@ -18,12 +29,11 @@
 // kScreenWidth / 2 * kScreenHeight spans, its capacity from the constructor.
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "raster/colour_bits.hpp"
 #include "raster/plotter.hpp"
 #include "raster/raster.hpp"
 
@@ -32,155 +42,213 @@ namespace vga16::raster {
 namespace {
 constexpr std::size_t kPixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
 constexpr std::size_t kMaxSpans = static_cast<std::size_t>(kScreenWidth / 2) * kScreenHeight;
-constexpr int kBitsPerWord = 64;
-constexpr int kWordsPerRow = kScreenWidth / kBitsPerWord;
-constexpr int kGroup = 16;  // pixels compared at once
-constexpr unsigned kGroupBits = (1u << kGroup) - 1;
-constexpr int kGroupsPerWord = kBitsPerWord / kGroup;
-constexpr int kGroupsPerRow = kScreenWidth / kGroup;
-constexpr int kNarrowSpan = 16;  // spans narrower than this are searched pixel by pixel
-static_assert(kScreenWidth % kBitsPerWord == 0, "rows are whole words of visited bits");
-constexpr std::uint64_t kByteOnes = 0x0101010101010101;
+constexpr unsigned kBits = detail::kBitsPerWord;
+constexpr unsigned kWordsPerRow = kScreenWidth / kBits;
+static_assert(kScreenWidth % kBits == 0, "rows are whole words of closed bits");
+constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
 
 // Bits lo..hi (0 <= lo <= hi <= 63) set.
-std::uint64_t bits_between(int lo, int hi) {
-  return (~std::uint64_t{0} >> (kBitsPerWord - 1 - hi)) & (~std::uint64_t{0} << lo);
+std::uint64_t bits_between(unsigned lo, unsigned hi) {
+  return (kAllBits >> (kBits - 1 - hi)) & (kAllBits << lo);
 }
 
-#if !defined(__SSE2__)
-// Bit k set when byte k of the eight at px differs from the byte repeated
-// in pattern.
-std::uint64_t not_equal_bits(const std::uint8_t* px, std::uint64_t pattern) {
-  std::uint64_t bytes = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&bytes, px, 8);
+// A row's closed bits from its pixels: those of the border colour.
+[[gnu::noinline]] void close_border(std::uint64_t* row_closed, const std::uint8_t* row_pixels,
+                                    detail::ColourPattern border) {
+  for (unsigned w = 0; w < kWordsPerRow; ++w)
+    row_closed[w] = detail::equal_bits(row_pixels + kBits * w, border);
+}
+
+// Sets the n pixels at px to colour: short runs with two overlapping
+// stores, long ones with memset.
+void fill_run(std::uint8_t* px, std::size_t n, std::uint8_t colour) {
+  if (n >= 16) {
+    std::memset(px, colour, n);
+  } else if (n >= 8) {
+    const std::uint64_t bytes = std::uint64_t{0x0101010101010101} * colour;
+    std::memcpy(px, &bytes, 8);
+    std::memcpy(px + n - 8, &bytes, 8);
+  } else if (n >= 4) {
+    const std::uint32_t bytes = 0x01010101u * colour;
+    std::memcpy(px, &bytes, 4);
+    std::memcpy(px + n - 4, &bytes, 4);
   } else {
-    for (int k = 0; k < 8; ++k) bytes |= std::uint64_t{px[k]} << (8 * k);
+    px[0] = colour;
+    px[n / 2] = colour;
+    px[n - 1] = colour;
   }
-  const std::uint64_t diff = bytes ^ pattern;
-  const std::uint64_t low7 = 0x7F7F7F7F7F7F7F7F;
-  // Bit 7 of each byte: that byte of diff is not zero.
-  const std::uint64_t nonzero = (((diff & low7) + low7) | diff) & ~low7;
-  // Bit 7 of byte k to bit k of the top byte.
-  return ((nonzero >> 7) * 0x0102040810204080) >> 56;
 }
-#endif
 
-// The same for the kGroup pixels at px: one vector compare where the
-// processor has SSE2, two 64-bit words elsewhere.
-std::uint64_t group_not_equal_bits(const std::uint8_t* px, std::uint64_t pattern) {
-#if defined(__SSE2__)
-  const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
-  const __m128i border = _mm_set1_epi8(static_cast<char>(pattern & 0xFF));
-  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(pixels, border))) & kGroupBits;
-#else
-  return not_equal_bits(px, pattern) | not_equal_bits(px + 8, pattern) << 8;
-#endif
+struct Run {
+  unsigned x1, x2;
+};
+
+// The run of open pixels through bit b of word w of a row, for a run that
+// reaches past word w: searched word by word, closed, and its columns added
+// to painted_columns.
+[[gnu::noinline]] Run take_long_run(std::uint64_t* row_closed, std::uint64_t* painted_columns,
+                                    unsigned w, unsigned b) {
+  // The left end: after the highest closed bit below b.
+  unsigned lw = w;
+  std::uint64_t blocked = row_closed[w] & ~(kAllBits << b);
+  while (!blocked && lw > 0) blocked = row_closed[--lw];
+  const unsigned x1 = blocked ? lw * kBits + (kBits - std::countl_zero(blocked)) : 0;
+  // The right end: before the lowest closed bit above b.
+  unsigned rw = w;
+  blocked = row_closed[w] & (kAllBits << b << 1);
+  while (!blocked && rw < kWordsPerRow - 1) blocked = row_closed[++rw];
+  const unsigned x2 = blocked ? rw * kBits + std::countr_zero(blocked) - 1 : kScreenWidth - 1;
+
+  const unsigned w1 = x1 / kBits, w2 = x2 / kBits;
+  for (unsigned k = w1; k <= w2; ++k) {
+    const std::uint64_t run = (k == w1 ? kAllBits << (x1 % kBits) : kAllBits) &
+                              (k == w2 ? kAllBits >> (kBits - 1 - x2 % kBits) : kAllBits);
+    row_closed[k] |= run;
+    painted_columns[k] |= run;
+  }
+  return {x1, x2};
 }
 }  // namespace
 
-FloodFiller::FloodFiller() : visited_((kPixels + 63) / 64), stack_(kMaxSpans) {}
+FloodFiller::FloodFiller()
+    : closed_((kPixels + 63) / 64), row_state_(kScreenHeight), stack_(kMaxSpans) {}
 
 long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8_t fill) {
   if (!Surface::inside(x, y) || s.row(y)[x] == border) return 0;
-  std::memset(visited_.data(), 0, visited_.size() * sizeof(std::uint64_t));
-  std::uint64_t* const visited = visited_.data();
-  const std::uint64_t border_bytes = kByteOnes * border;
-  // Bit i: pixel 8 g + i of row py is neither border nor visited.
-  auto free_bits = [&](int py, int g) -> unsigned {
-    const std::uint64_t seen =
-        visited[py * kWordsPerRow + g / kGroupsPerWord] >> (kGroup * (g % kGroupsPerWord));
-    return static_cast<unsigned>(group_not_equal_bits(s.row(py) + kGroup * g, border_bytes) &
-                                 ~seen & kGroupBits);
-  };
-  auto mark = [&](int x1, int x2, int py) {
-    std::uint64_t* row = visited + py * kWordsPerRow;
-    const int w1 = x1 / kBitsPerWord, w2 = x2 / kBitsPerWord;
-    for (int w = w1; w <= w2; ++w) {
-      const int lo = w == w1 ? x1 % kBitsPerWord : 0;
-      const int hi = w == w2 ? x2 % kBitsPerWord : kBitsPerWord - 1;
-      row[w] |= bits_between(lo, hi);
-    }
-  };
-
-  std::size_t top = 0;
+  // Per row: 0 not come to yet, kReady closed bits set, kPainted some
+  // pixel of it painted.
+  constexpr std::uint8_t kReady = 1, kPainted = 2;
+  std::memset(row_state_.data(), 0, row_state_.size());
+  std::uint64_t* const closed = closed_.data();
+  std::uint8_t* const row_state = row_state_.data();
+  std::uint8_t* const pixels = s.pixels.data();
+  const detail::ColourPattern border_pattern = detail::pattern_of(border);
+  std::uint64_t painted_columns[kWordsPerRow] = {};  // every column painted in some row
+  long count = 0;
   Span* const stack = stack_.data();
-  // The maximal run of free pixels through (px, py), marked and pushed;
-  // here are the free bits of px's group.
-  auto push_run = [&](int px, int py, unsigned here) -> int {
-    const int g = px / kGroup, b = px % kGroup;
-    // Left: the highest non-free bit below b, group by group.
-    int x1 = 0;
-    unsigned blocked = ~here & ((1u << b) - 1);
-    for (int lg = g;;) {
-      if (blocked) {
-        x1 = lg * kGroup + (31 - std::countl_zero(blocked)) + 1;
-        break;
-      }
-      if (lg == 0) break;
-      --lg;
-      blocked = ~free_bits(py, lg) & kGroupBits;
-    }
-    // Right: the lowest non-free bit above b.
-    int x2 = kScreenWidth - 1;
-    blocked = ~here & kGroupBits & ~((2u << b) - 1);
-    for (int rg = g;;) {
-      if (blocked) {
-        x2 = rg * kGroup + std::countr_zero(blocked) - 1;
-        break;
-      }
-      if (rg == kGroupsPerRow - 1) break;
-      ++rg;
-      blocked = ~free_bits(py, rg) & kGroupBits;
-    }
-    mark(x1, x2, py);
-    stack[top++] = {x1, x2, py, 0};
-    return x2;
-  };
+  Span* top = stack;
 
-  // The same for narrow spans, a pixel at a time, which costs less where
-  // a run is only a few pixels long.
-  auto open = [&](int px, int py) {
-    const std::size_t i = static_cast<std::size_t>(py) * kScreenWidth + px;
-    return s.row(py)[px] != border && !((visited[i / kBitsPerWord] >> (i % kBitsPerWord)) & 1);
+  // Row ny's closed bits, set from its pixels if the fill has not come to
+  // it before.
+  auto row_closed = [&](unsigned ny) __attribute__((always_inline)) {
+    std::uint64_t* const row = closed + ny * kWordsPerRow;
+    if (row_state[ny] == 0) {
+      close_border(row, pixels + std::size_t{ny} * kScreenWidth, border_pattern);
+      row_state[ny] = kReady;
+    }
+    return row;
   };
-  auto push_run_by_pixels = [&](int px, int py) -> int {
-    int x1 = px, x2 = px;
-    while (x1 > 0 && open(x1 - 1, py)) --x1;
-    while (x2 < kScreenWidth - 1 && open(x2 + 1, py)) ++x2;
-    mark(x1, x2, py);
-    stack[top++] = {x1, x2, py, 0};
-    return x2;
+  auto paint = [&](unsigned ny, unsigned x1, unsigned x2) __attribute__((always_inline)) {
+    fill_run(pixels + std::size_t{ny} * kScreenWidth + x1, x2 - x1 + 1, fill);
+    count += x2 - x1 + 1;
+    row_state[ny] = kPainted;
   };
-
-  detail::Plotter p(s);
-  push_run(x, y, free_bits(y, x / kGroup));
-  while (top > 0) {
-    const Span sp = stack[--top];
-    p.span(sp.x1, sp.x2, sp.y, fill);
-    for (int ny : {sp.y - 1, sp.y + 1}) {
-      if (ny < 0 || ny >= kScreenHeight) continue;
-      if (sp.x2 - sp.x1 < kNarrowSpan) {
-        for (int px = sp.x1; px <= sp.x2; ++px)
-          if (open(px, ny)) px = push_run_by_pixels(px, ny);
-        continue;
-      }
-      // Group by group over the span's columns; a run pushed changes no
-      // free bit to its right, so the rest of a group is searched in the
-      // bits already read.
-      for (int g = sp.x1 / kGroup; g <= sp.x2 / kGroup; ++g) {
-        const int lo = std::max(sp.x1 - g * kGroup, 0);
-        const int hi = std::min(sp.x2 - g * kGroup, kGroup - 1);
-        const unsigned free_here = free_bits(ny, g);
-        unsigned found = free_here & ((2u << hi) - 1) & ~((1u << lo) - 1);
-        while (found) {
-          const int end = push_run(g * kGroup + std::countr_zero(found), ny, free_here);
-          if (end >= g * kGroup + hi) break;
-          found &= ~((2u << (end - g * kGroup)) - 1);
+  // Takes every run of open pixels of row ny that touches columns x1..x2,
+  // those of the span it is found from, in direction dy: paints it, closes
+  // it and pushes it with dy and x1..x2.
+  auto search = [&](unsigned x1, unsigned x2, unsigned ny, int dy) __attribute__((always_inline)) {
+    std::uint64_t* const row = row_closed(ny);
+    const unsigned last = x2 / kBits;
+    // Word by word over the columns. A run taken changes no closed bit to
+    // its right, so the rest of a word is searched in the bits already
+    // read.
+    std::uint64_t columns = kAllBits << (x1 % kBits);
+    for (unsigned w = x1 / kBits;; ++w, columns = kAllBits) {
+      if (w == last) columns &= kAllBits >> (kBits - 1 - x2 % kBits);
+      const std::uint64_t here = row[w];
+      std::uint64_t open = ~here & columns;
+      while (open) {
+        const unsigned b = static_cast<unsigned>(std::countr_zero(open));
+        const std::uint64_t below = here & ~(kAllBits << b), above = here & (kAllBits << b << 1);
+        Run run;
+        if (below != 0 && above != 0) {
+          // The run lies in this word.
+          const unsigned b1 = kBits - static_cast<unsigned>(std::countl_zero(below));
+          const unsigned b2 = static_cast<unsigned>(std::countr_zero(above)) - 1;
+          const std::uint64_t bits = bits_between(b1, b2);
+          row[w] |= bits;
+          painted_columns[w] |= bits;
+          run = {w * kBits + b1, w * kBits + b2};
+        } else {
+          run = take_long_run(row, painted_columns, w, b);
         }
+        paint(ny, run.x1, run.x2);
+        *top++ = {static_cast<int>(run.x1), static_cast<int>(run.x2), static_cast<int>(ny), dy,
+                  static_cast<int>(x1),     static_cast<int>(x2)};
+        if (run.x2 >= x2) return;
+        open = run.x2 / kBits == w ? open & (kAllBits << (run.x2 % kBits) << 1) : 0;
+      }
+      if (w == last) return;
+    }
+  };
+
+  // The seed's own column is open, so its run is taken, the one span
+  // pushed. It stands as found from the row above with nothing of that row
+  // taken, so that both rows next to it are searched whole.
+  search(static_cast<unsigned>(x), static_cast<unsigned>(x), static_cast<unsigned>(y), 1);
+  stack[0].parent_x1 = stack[0].parent_x2 = kScreenWidth;
+  while (top != stack) {
+    const Span sp = *--top;
+    const int x1 = sp.x1, x2 = sp.x2, dy = sp.dy;
+    const int behind = sp.y - dy;
+    int ahead = sp.y + dy;
+    // The row it was found from, where the span reaches beyond the one it
+    // was found from (whose columns there are closed, so they are searched
+    // along at no risk).
+    if (static_cast<unsigned>(behind) < kScreenHeight && (x1 < sp.parent_x1 || x2 > sp.parent_x2))
+      search(static_cast<unsigned>(x1), static_cast<unsigned>(x2), static_cast<unsigned>(behind),
+             -dy);
+    // A corridor: while the row ahead holds, under the columns of the span
+    // just taken, one run closed on both sides within one word, that run
+    // is taken at once and the walk goes on from it. The run's row behind
+    // is the span just taken, which covers it, so only the row ahead of the
+    // last one is left to search, and not even that when it has no open
+    // pixel under it. The columns never reach the word's first or last bit
+    // (the first span's do not, and each run lies within the one before),
+    // so the walls are bits of the same word.
+    unsigned cx1 = static_cast<unsigned>(x1), cx2 = static_cast<unsigned>(x2);
+    const unsigned b1 = cx1 % kBits, b2 = cx2 % kBits;
+    if (sp.x1 >= sp.parent_x1 && sp.x2 <= sp.parent_x2 && (x1 ^ x2) < static_cast<int>(kBits) &&
+        b1 > 0 && b2 < kBits - 1) {
+      const unsigned word = cx1 / kBits;
+      std::uint64_t columns = bits_between(b1, b2);
+      std::uint64_t walls = (columns << 1 | columns >> 1) & ~columns;
+      while (static_cast<unsigned>(ahead) < kScreenHeight) {
+        std::uint64_t* const row = row_closed(static_cast<unsigned>(ahead));
+        const std::uint64_t here = row[word];
+        if ((here & (columns | walls)) != walls) {
+          // Not the same columns again: a narrower run, or none.
+          const std::uint64_t open = ~here & columns;
+          if (open == 0) {
+            ahead = -1;  // nothing more from here
+            break;
+          }
+          const std::uint64_t open_walls = (open << 1 | open >> 1) & ~open;
+          const bool one_run = (open & (open + (open & (~open + 1)))) == 0;
+          if (!one_run || (here & open_walls) != open_walls) break;
+          columns = open;
+          walls = open_walls;
+          cx1 = word * kBits + static_cast<unsigned>(std::countr_zero(open));
+          cx2 = word * kBits + kBits - 1 - static_cast<unsigned>(std::countl_zero(open));
+        }
+        row[word] |= columns;
+        paint(static_cast<unsigned>(ahead), cx1, cx2);
+        ahead += dy;
       }
     }
+    if (static_cast<unsigned>(ahead) < kScreenHeight)
+      search(cx1, cx2, static_cast<unsigned>(ahead), dy);
   }
+
+  int upper = 0, lower = kScreenHeight - 1, left = 0, right = kScreenWidth - 1;
+  while (row_state[upper] != kPainted) ++upper;
+  while (row_state[lower] != kPainted) --lower;
+  while (painted_columns[left / kBits] == 0) left += kBits;
+  left += std::countr_zero(painted_columns[left / kBits]);
+  while (painted_columns[right / kBits] == 0) right -= kBits;
+  right -= std::countl_zero(painted_columns[right / kBits]);
+  detail::Plotter p(s);
+  p.wrote(left, upper, right, lower, count);
   return p.finish();
 }
 

@@ -76,9 +76,14 @@ class FloodFiller {
   long fill(Surface& s, int x, int y, std::uint8_t border, std::uint8_t fill);
 
  private:
-  std::vector<std::uint64_t> visited_;  // one bit per pixel
+  // One bit per pixel: border colour or taken; a row's bits are set from
+  // its pixels when the fill first comes to it.
+  std::vector<std::uint64_t> closed_;
+  std::vector<std::uint8_t> row_state_;  // per row: come to yet, painted
+  // A run of one row, the direction it was found in (from row y - dy) and
+  // the columns of the run it was found from.
   struct Span {
-    int x1, x2, y, dy;
+    int x1, x2, y, dy, parent_x1, parent_x2;
   };
   std::vector<Span> stack_;
 };
