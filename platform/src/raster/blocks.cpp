@@ -19,7 +19,13 @@ long bar(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t color) {
     p.wrote(0, ya, kScreenWidth - 1, yb, static_cast<long>(rows * kScreenWidth));
     return p.finish();
   }
-  for (int y = ya; y <= yb; ++y) p.span(x1, x2, y, color);
+  // Clipped once; each row one run, the changed rectangle added once.
+  const int xa = std::max(std::min(x1, x2), 0);
+  const int xb = std::min(std::max(x1, x2), kScreenWidth - 1);
+  if (ya > yb || xa > xb) return p.finish();
+  const auto width = static_cast<std::size_t>(xb - xa + 1);
+  for (int y = ya; y <= yb; ++y) detail::fill_run(s.row(y) + xa, width, color);
+  p.wrote(xa, ya, xb, yb, static_cast<long>(width) * (yb - ya + 1));
   return p.finish();
 }
 
