@@ -259,6 +259,73 @@ TEST_F(RecorderTest, ABackgroundThatChangesEveryFrameShowsInEachFrameFromTheOneT
   }
 }
 
+// The LZW code size of each frame of a GIF file, read from its blocks.
+std::vector<int> code_sizes(const std::string& bytes) {
+  std::vector<int> sizes;
+  const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(bytes.at(at)); };
+  const auto skip_sub_blocks = [&](std::size_t at) {
+    while (byte(at) != 0) at += 1 + byte(at);
+    return at + 1;
+  };
+  std::size_t at = 13;
+  if (byte(10) & 0x80) at += 3 * (std::size_t{2} << (byte(10) & 7));
+  while (byte(at) != 0x3B) {
+    if (byte(at) == 0x21) {
+      at = skip_sub_blocks(at + 2);
+    } else if (byte(at) == 0x2C) {
+      const std::uint8_t packed = byte(at + 9);
+      at += 10;
+      if (packed & 0x80) at += 3 * (std::size_t{2} << (packed & 7));
+      sizes.push_back(byte(at));
+      at = skip_sub_blocks(at + 1);
+    } else {
+      ADD_FAILURE() << "unknown block " << int(byte(at)) << " at " << at;
+      break;
+    }
+  }
+  return sizes;
+}
+
+TEST_F(RecorderTest, TheTableListsTheFirstPicturesColoursFirstAndFramesCodeOnlyTheWidthTheyNeed) {
+  // Mostly the light blue background, a yellow block and a small red one.
+  screen_->background = 9;
+  paint(*screen_, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
+  paint(*screen_, 100, 100, 299, 199, 14);
+  paint(*screen_, 400, 400, 409, 409, 4);
+  screen_->changed.clear();
+  start(0);
+  std::vector<std::vector<Colour>> expected{colours_of(*screen_)};
+  const std::function<void(Surface&)> steps[] = {
+      [](Surface& s) { paint(s, 10, 10, 59, 59, 14); },    // the second index only
+      [](Surface& s) { paint(s, 500, 20, 519, 39, 15); },  // the last index
+      // Value 0 now shows yellow: only the second index is new.
+      [](Surface& s) {
+        s.background = 14;
+        s.changed.add_all();
+      },
+  };
+  double t = 0;
+  for (const auto& step : steps) {
+    step(*screen_);
+    advance(t, t + 20);
+    t += 20;
+    expected.push_back(colours_of(*screen_));
+  }
+  auto gif = finish(t);
+  ASSERT_EQ(gif.frames.size(), expected.size());
+  const auto colour = [](int c) { return Colour{kPalette[c].r, kPalette[c].g, kPalette[c].b}; };
+  ASSERT_EQ(gif.frames[0].palette.size(), 16u);
+  // By count in the first picture and the next; the colours no pixel shows
+  // after them by their number.
+  const int order[16] = {9, 14, 4, 0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 15};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(gif.frames[0].palette[i], colour(order[i])) << i;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_FALSE(gif.frames[i].local_palette) << "frame " << i;
+    EXPECT_TRUE(gif.picture_after(i + 1) == expected[i]) << "after frame " << i;
+  }
+  EXPECT_EQ(code_sizes(testing::read_file(path_)), (std::vector<int>{2, 2, 4, 2}));
+}
+
 TEST_F(RecorderTest, AChangeInTheSameHundredthAsTheStartJoinsTheFirstFrame) {
   start(19.99);
   paint(*screen_, 0, 0, 9, 9, 14);
