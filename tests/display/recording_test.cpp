@@ -114,7 +114,7 @@ TEST_F(RecorderTest, APictureHeldLongerThanOneDelayGoesOnInOnePixelFrames) {
             (Colour{kPalette[12].r, kPalette[12].g, kPalette[12].b}));
 }
 
-TEST_F(RecorderTest, ABackgroundChangeRepaintsValueZeroPixelsWithTheirOwnPalette) {
+TEST_F(RecorderTest, ABackgroundChangeRepaintsValueZeroPixelsFromTheOneColourTable) {
   paint(*screen_, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 7);
   paint(*screen_, 50, 60, 59, 69, 0);  // the only value-0 pixels
   screen_->changed.clear();
@@ -129,20 +129,20 @@ TEST_F(RecorderTest, ABackgroundChangeRepaintsValueZeroPixelsWithTheirOwnPalette
   advance(80, 120);
   auto gif = finish(120);
   ASSERT_EQ(gif.frames.size(), 4u);
-  EXPECT_FALSE(gif.frames[0].local_palette);
-  EXPECT_EQ(gif.frames[0].palette[0], (Colour{0, 0, 0}));
+  ASSERT_EQ(gif.frames[0].palette.size(), 16u);
+  EXPECT_EQ(gif.picture_after(1)[65 * kScreenWidth + 55], (Colour{0, 0, 0}));
   const auto& changed = gif.frames[1];
   EXPECT_EQ(std::vector<int>({changed.left, changed.top, changed.width, changed.height}),
             std::vector<int>({50, 60, 10, 10}));
-  ASSERT_TRUE(changed.local_palette);
-  EXPECT_EQ(changed.palette[0], (Colour{170, 0, 0}));
-  EXPECT_TRUE(gif.frames[2].local_palette) << "later frames keep showing the new background";
-  EXPECT_EQ(gif.picture_after(3)[200 * kScreenWidth + 200], (Colour{170, 0, 0}));
+  EXPECT_EQ(gif.picture_after(2)[65 * kScreenWidth + 55], (Colour{170, 0, 0}));
+  EXPECT_EQ(gif.picture_after(3)[200 * kScreenWidth + 200], (Colour{170, 0, 0}))
+      << "later frames keep showing the new background";
   const auto& back = gif.frames[3];
-  EXPECT_FALSE(back.local_palette) << "the first background needs no palette of its own";
   EXPECT_EQ(std::vector<int>({back.left, back.top, back.width, back.height}),
             std::vector<int>({50, 60, 151, 141}));
   EXPECT_EQ(gif.picture_after(4)[200 * kScreenWidth + 200], (Colour{0, 0, 0}));
+  for (std::size_t i = 0; i < gif.frames.size(); ++i)
+    EXPECT_FALSE(gif.frames[i].local_palette) << "frame " << i << ": every colour is in the file's";
 }
 
 // The colours the screen shows, row by row, as a decoded picture gives them.
@@ -229,13 +229,110 @@ TEST_F(RecorderTest, EachFrameComposesTheScreenAsItWasWhateverFormItIsStoredIn) 
       << "the rows kept as they were";
 }
 
+TEST_F(RecorderTest, ABackgroundThatChangesEveryFrameShowsInEachFrameFromTheOneTable) {
+  // The first picture on another background than black, with few colours.
+  screen_->background = 9;
+  paint(*screen_, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
+  paint(*screen_, 100, 100, 300, 200, 14);
+  screen_->changed.clear();
+  start(0);
+  std::vector<std::vector<Colour>> expected{colours_of(*screen_)};
+  double t = 0;
+  // Every background in turn, some twice, each over a little new drawing:
+  // value 0 among the drawing, and colours the first picture did not have.
+  for (int step = 0; step < 18; ++step) {
+    screen_->background = static_cast<std::uint8_t>((step * 7) % 16);
+    screen_->changed.add_all();
+    const int x = 20 + step * 15;
+    paint(*screen_, x, 300, x + 9, 309, static_cast<std::uint8_t>(step % 16));
+    if (step % 3 == 0) paint_noise(*screen_, x, 320, x + 14, 340, static_cast<unsigned>(step));
+    advance(t, t + 20);
+    t += 20;
+    expected.push_back(colours_of(*screen_));
+  }
+  auto gif = finish(t);
+  ASSERT_EQ(gif.frames.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_FALSE(gif.frames[i].local_palette) << "frame " << i;
+    EXPECT_TRUE(gif.picture_after(i + 1) == expected[i]) << "after frame " << i;
+    EXPECT_EQ(gif.frames[i].delay_cs, i + 1 < expected.size() ? 2 : 100) << "frame " << i;
+  }
+}
+
+// The LZW code size of each frame of a GIF file, read from its blocks.
+std::vector<int> code_sizes(const std::string& bytes) {
+  std::vector<int> sizes;
+  const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(bytes.at(at)); };
+  const auto skip_sub_blocks = [&](std::size_t at) {
+    while (byte(at) != 0) at += 1 + byte(at);
+    return at + 1;
+  };
+  std::size_t at = 13;
+  if (byte(10) & 0x80) at += 3 * (std::size_t{2} << (byte(10) & 7));
+  while (byte(at) != 0x3B) {
+    if (byte(at) == 0x21) {
+      at = skip_sub_blocks(at + 2);
+    } else if (byte(at) == 0x2C) {
+      const std::uint8_t packed = byte(at + 9);
+      at += 10;
+      if (packed & 0x80) at += 3 * (std::size_t{2} << (packed & 7));
+      sizes.push_back(byte(at));
+      at = skip_sub_blocks(at + 1);
+    } else {
+      ADD_FAILURE() << "unknown block " << int(byte(at)) << " at " << at;
+      break;
+    }
+  }
+  return sizes;
+}
+
+TEST_F(RecorderTest, TheTableListsTheFirstPicturesColoursFirstAndFramesCodeOnlyTheWidthTheyNeed) {
+  // Mostly the light blue background, a yellow block and a small red one.
+  screen_->background = 9;
+  paint(*screen_, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 0);
+  paint(*screen_, 100, 100, 299, 199, 14);
+  paint(*screen_, 400, 400, 409, 409, 4);
+  screen_->changed.clear();
+  start(0);
+  std::vector<std::vector<Colour>> expected{colours_of(*screen_)};
+  const std::function<void(Surface&)> steps[] = {
+      [](Surface& s) { paint(s, 10, 10, 59, 59, 14); },    // the second index only
+      [](Surface& s) { paint(s, 500, 20, 519, 39, 15); },  // the last index
+      // Value 0 now shows yellow: only the second index is new.
+      [](Surface& s) {
+        s.background = 14;
+        s.changed.add_all();
+      },
+  };
+  double t = 0;
+  for (const auto& step : steps) {
+    step(*screen_);
+    advance(t, t + 20);
+    t += 20;
+    expected.push_back(colours_of(*screen_));
+  }
+  auto gif = finish(t);
+  ASSERT_EQ(gif.frames.size(), expected.size());
+  const auto colour = [](int c) { return Colour{kPalette[c].r, kPalette[c].g, kPalette[c].b}; };
+  ASSERT_EQ(gif.frames[0].palette.size(), 16u);
+  // By count in the first picture and the next; the colours no pixel shows
+  // after them by their number.
+  const int order[16] = {9, 14, 4, 0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 15};
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(gif.frames[0].palette[i], colour(order[i])) << i;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_FALSE(gif.frames[i].local_palette) << "frame " << i;
+    EXPECT_TRUE(gif.picture_after(i + 1) == expected[i]) << "after frame " << i;
+  }
+  EXPECT_EQ(code_sizes(testing::read_file(path_)), (std::vector<int>{2, 2, 4, 2}));
+}
+
 TEST_F(RecorderTest, AChangeInTheSameHundredthAsTheStartJoinsTheFirstFrame) {
   start(19.99);
   paint(*screen_, 0, 0, 9, 9, 14);
   advance(19.99, 20);
   auto gif = finish(20);
   ASSERT_EQ(gif.frames.size(), 1u);
-  EXPECT_EQ(gif.frames[0].values[0], 14);
+  EXPECT_EQ(gif.picture_after(1)[0], (Colour{kPalette[14].r, kPalette[14].g, kPalette[14].b}));
   EXPECT_EQ(gif.frames[0].delay_cs, 100);
 }
 
@@ -303,17 +400,16 @@ TEST(RecordedRunFrames, EachChangeOfTheStripesIsOneFrameOfItsRectangle) {
   auto gif = read_gif(dir / "run.gif");
   struct Expected {
     int left, top, width, height, delay_cs;
-    bool local_palette;
   };
   // Black at InitGraph; the stripes (stripe 0 is black already) at 20 ms; the
   // blue background on stripe 0 at 520 ms; the square at 820 ms; held from
   // there to the end at 2000 ms (the key at 1500 ms, then half a second after
   // CloseGraph) and one second more. The loop of redrawing ends on the same
   // picture and adds no frame.
-  const Expected expected[] = {{0, 0, 640, 480, 2, false},
-                               {40, 0, 600, 480, 50, false},
-                               {0, 0, 40, 480, 30, true},
-                               {100, 100, 40, 40, 118 + 100, true}};
+  const Expected expected[] = {{0, 0, 640, 480, 2},
+                               {40, 0, 600, 480, 50},
+                               {0, 0, 40, 480, 30},
+                               {100, 100, 40, 40, 118 + 100}};
   ASSERT_EQ(gif.frames.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     const auto& f = gif.frames[i];
@@ -321,11 +417,11 @@ TEST(RecordedRunFrames, EachChangeOfTheStripesIsOneFrameOfItsRectangle) {
     EXPECT_EQ(std::vector<int>({f.left, f.top, f.width, f.height, f.delay_cs}),
               std::vector<int>({e.left, e.top, e.width, e.height, e.delay_cs}))
         << "frame " << i;
-    EXPECT_EQ(f.local_palette, e.local_palette) << "frame " << i;
-    if (f.local_palette) {
-      EXPECT_EQ(f.palette[0], (Colour{0, 0, 170})) << "frame " << i;
-    }
+    EXPECT_FALSE(f.local_palette) << "frame " << i;
   }
+  EXPECT_EQ(gif.picture_after(2)[10 * kScreenWidth + 10], (Colour{0, 0, 0}));
+  EXPECT_EQ(gif.picture_after(3)[10 * kScreenWidth + 10], (Colour{0, 0, 170}))
+      << "stripe 0 on the blue background";
   std::filesystem::remove_all(dir);
 }
 

@@ -31,6 +31,13 @@ int count_bytes(GifFileType* gif, const GifByteType*, int length) {
   return length;
 }
 
+// The code size that codes indices up to `highest`: at least 2, as GIF has it.
+int code_size_for(int highest) {
+  int bits = 2;
+  while ((1 << bits) <= highest) ++bits;
+  return bits;
+}
+
 }  // namespace
 
 std::unique_ptr<Recorder> Recorder::start(const std::string& path, const Surface& surface,
@@ -51,46 +58,57 @@ std::unique_ptr<Recorder> Recorder::start(const std::string& path, const Surface
     return nullptr;
   }
   std::unique_ptr<Recorder> r(new Recorder(path, gif));
-  r->first_background_ = surface.background & 15;
   EGifSetGifVersion(gif, true);
+  // The trial coder's table only sets its codes' width: its colours do not
+  // matter.
+  ColorMapObject* any = GifMakeMapObject(16, nullptr);
   r->trial_ = EGifOpen(&r->trial_bytes_, count_bytes, &error);
-  if (!r->trial_ || EGifPutScreenDesc(r->trial_, kScreenWidth, kScreenHeight, 8, 0,
-                                      r->palettes_[0]) == GIF_ERROR) {
+  if (!any || !r->trial_ ||
+      EGifPutScreenDesc(r->trial_, kScreenWidth, kScreenHeight, 8, 0, any) == GIF_ERROR)
     r->fail("the frame coder could not be set up");
-  } else if (EGifPutScreenDesc(gif, kScreenWidth, kScreenHeight, 8, 0,
-                               r->palettes_[r->first_background_]) == GIF_ERROR) {
-    r->fail("the header could not be written");
-  } else {
-    // Loop forever.
-    static const GifByteType kLoops[3] = {1, 0, 0};
-    if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
-        EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_ERROR ||
-        EGifPutExtensionBlock(gif, 3, kLoops) == GIF_ERROR ||
-        EGifPutExtensionTrailer(gif) == GIF_ERROR)
-      r->fail("the header could not be written");
-  }
+  GifFreeMapObject(any);
   if (r->failed_) {
     *why = r->error_;
     return nullptr;
   }
   std::copy(surface.pixels.begin(), surface.pixels.end(), r->shown_.begin());
-  r->shown_background_ = r->first_background_;
+  r->shown_background_ = surface.background & 15;
   r->pending_.add_all();
   r->pending_cs_ = centiseconds(t_ms);
   return r;
 }
 
-Recorder::Recorder(std::string path, GifFileType* gif) : path_(std::move(path)), gif_(gif) {
-  for (int background = 0; background < 16; ++background) {
-    GifColorType colours[16];
-    for (int i = 0; i < 16; ++i) {
-      const Rgb& c = kPalette[i == 0 ? background : i];
-      colours[i] = {c.r, c.g, c.b};
-    }
-    palettes_[background] = GifMakeMapObject(16, colours);
+Recorder::Recorder(std::string path, GifFileType* gif) : path_(std::move(path)), gif_(gif) {}
+
+void Recorder::write_header(const Surface& next) {
+  header_written_ = true;
+  // The colours by how many pixels of the first picture and the next show
+  // them, the most first; colours alike in count by their number.
+  std::array<long, 16> count{};
+  for (std::uint8_t v : shown_) ++count[v == 0 ? shown_background_ : (v & 15)];
+  const std::uint8_t background = next.background & 15;
+  for (std::uint8_t v : next.pixels) ++count[v == 0 ? background : (v & 15)];
+  std::array<std::uint8_t, 16> order;
+  for (int c = 0; c < 16; ++c) order[c] = static_cast<std::uint8_t>(c);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::uint8_t a, std::uint8_t b) { return count[a] > count[b]; });
+  GifColorType colours[16];
+  for (int i = 0; i < 16; ++i) {
+    index_of_colour_[order[i]] = static_cast<std::uint8_t>(i);
+    const Rgb& c = kPalette[order[i]];
+    colours[i] = {c.r, c.g, c.b};
   }
-  for (std::size_t i = 0; i < own_palettes_.size(); ++i)
-    own_palettes_[i] = GifMakeMapObject(2 << i, nullptr);
+  ColorMapObject* table = GifMakeMapObject(16, colours);
+  const bool written =
+      table && EGifPutScreenDesc(gif_, kScreenWidth, kScreenHeight, 8, 0, table) != GIF_ERROR;
+  GifFreeMapObject(table);
+  // Loop forever.
+  static const GifByteType kLoops[3] = {1, 0, 0};
+  if (!written || EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+      EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0") == GIF_ERROR ||
+      EGifPutExtensionBlock(gif_, 3, kLoops) == GIF_ERROR ||
+      EGifPutExtensionTrailer(gif_) == GIF_ERROR)
+    fail("the header could not be written");
 }
 
 Recorder::~Recorder() {
@@ -103,8 +121,6 @@ Recorder::~Recorder() {
     EGifCloseFile(gif_, &error);
     std::remove(partial_name(path_).c_str());
   }
-  for (ColorMapObject* map : palettes_) GifFreeMapObject(map);
-  for (ColorMapObject* map : own_palettes_) GifFreeMapObject(map);
 }
 
 void Recorder::fail(const char* what) {
@@ -154,6 +170,7 @@ void Recorder::sample(const Surface& surface, double t_ms) {
   if (changed.empty()) return;
   long now_cs = centiseconds(t_ms);
   if (now_cs > pending_cs_) {
+    if (!header_written_) write_header(surface);
     write_pending(now_cs - pending_cs_);
     pending_ = changed;
     pending_cs_ = now_cs;
@@ -181,87 +198,70 @@ void Recorder::write_pending(long delay_cs) {
 int Recorder::prepare_forms(const ChangedRect& rect, std::uint8_t background) {
   const int width = rect.x2 - rect.x1 + 1;
   GifByteType* whole = forms_[kWhole].data();
-  // First the colours (0 standing for the background's) and which appear.
-  std::array<bool, 16> shown{}, changed{};
+  // First each pixel's index in the file's table (value 0 the background's)
+  // and which indices the changed pixels use.
+  std::array<bool, 16> changed{};
   bool any_kept = false;
+  int highest = 0, highest_changed = 0;
   for (int y = rect.y1; y <= rect.y2; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + rect.x1;
     const std::uint8_t* values = shown_.data() + at;
     const std::uint8_t* was = before_.data() + at;
     GifByteType* out = whole + static_cast<std::size_t>(y - rect.y1) * width;
     for (int x = 0; x < width; ++x) {
-      const std::uint8_t colour = values[x] == 0 ? background : values[x];
-      out[x] = colour == background ? 0 : colour;
-      shown[out[x]] = true;
+      const std::uint8_t colour = values[x] == 0 ? background : (values[x] & 15);
+      const std::uint8_t index = index_of_colour_[colour];
+      out[x] = index;
+      highest = std::max<int>(highest, index);
       if (before_known_ && was[x] == colour) {
         any_kept = true;
       } else {
-        changed[out[x]] = true;
+        changed[index] = true;
+        highest_changed = std::max<int>(highest_changed, index);
       }
     }
   }
-  // Then the index of each colour and the transparent one (at kClear).
-  constexpr int kClear = 16;
-  std::array<GifByteType, 17> index_of{};
-  int clear = -1;
-  if (background == first_background_) {
-    frame_palette_ = nullptr;
-    for (int c = 0; c < 16; ++c) index_of[c] = static_cast<GifByteType>(c);
-    auto unused = std::find(changed.begin(), changed.end(), false);
-    if (any_kept && unused != changed.end()) clear = static_cast<int>(unused - changed.begin());
-  } else {
-    int count = 0;
-    GifColorType listed[16];
-    for (int c = 0; c < 16; ++c) {
-      if (c != 0 && !shown[c]) continue;
-      const Rgb& rgb = kPalette[c == 0 ? background : c];
-      listed[count] = {rgb.r, rgb.g, rgb.b};
-      index_of[c] = static_cast<GifByteType>(count++);
-    }
-    if (any_kept && count < 16) {
-      clear = count;
-      listed[count++] = {0, 0, 0};
-    }
-    std::size_t size = 0;
-    while ((2 << size) < count) ++size;
-    ColorMapObject* palette = own_palettes_[size];
-    for (int i = 0; i < palette->ColorCount; ++i)
-      palette->Colors[i] = i < count ? listed[i] : listed[0];
-    frame_palette_ = palette;
-  }
-  if (clear < 0) {
-    for (std::size_t i = 0, n = static_cast<std::size_t>(width) * (rect.y2 - rect.y1 + 1); i < n;
-         ++i)
-      whole[i] = index_of[whole[i]];
-    return -1;
-  }
-  index_of[kClear] = static_cast<GifByteType>(clear);
+  code_size_ = code_size_for(highest);
+  // The transparent index: the lowest that no changed pixel shows.
+  auto unused = std::find(changed.begin(), changed.end(), false);
+  if (!any_kept || unused == changed.end()) return -1;
+  const int clear = static_cast<int>(unused - changed.begin());
+  transparent_code_size_ = code_size_for(std::max(highest_changed, clear));
+  const int beyond = 1 << transparent_code_size_;
   GifByteType* transparent = forms_[kTransparent].data();
   GifByteType* outside_runs = forms_[kTransparentOutsideRuns].data();
   for (int y = rect.y1; y <= rect.y2; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + rect.x1;
-    const std::uint8_t* was = before_.data() + at;
+    const std::uint8_t* was = before_.data() + static_cast<std::size_t>(y) * kScreenWidth + rect.x1;
     const std::size_t row = static_cast<std::size_t>(y - rect.y1) * width;
     int previous = -1;
     for (int x = 0; x < width; ++x) {
-      const GifByteType colour_index = whole[row + x];
-      const bool kept = was[x] == (colour_index == 0 ? background : colour_index);
-      const GifByteType shows = index_of[colour_index];
-      whole[row + x] = shows;
-      transparent[row + x] = kept ? index_of[kClear] : shows;
-      // A kept pixel of the colour before it goes on with that colour's run.
-      outside_runs[row + x] = kept && previous != shows ? index_of[kClear] : shows;
+      const GifByteType index = whole[row + x];
+      const bool kept = before_known_ && index_of_colour_[was[x]] == index;
+      transparent[row + x] = kept ? static_cast<GifByteType>(clear) : index;
+      // A kept pixel of the colour before it goes on with that colour's run,
+      // unless its index is too wide for the codes.
+      outside_runs[row + x] =
+          kept && (previous != index || index >= beyond) ? static_cast<GifByteType>(clear) : index;
       previous = outside_runs[row + x];
     }
   }
   return clear;
 }
 
-long Recorder::coded_size(const ChangedRect& rect, const GifByteType* pixels, std::size_t count) {
+void Recorder::set_code_size(GifFileType* gif, int bits) {
+  // giflib codes a frame without a table of its own with codes as wide as
+  // the file's table needs; the file's table is written already, so its
+  // width here only sets the frame's (every index of the frame is below
+  // 2^bits).
+  gif->SColorMap->BitsPerPixel = bits;
+}
+
+long Recorder::coded_size(const ChangedRect& rect, const GifByteType* pixels, std::size_t count,
+                          int code_size) {
   trial_bytes_ = 0;
+  set_code_size(trial_, code_size);
   if (EGifPutImageDesc(trial_, rect.x1, rect.y1, rect.x2 - rect.x1 + 1, rect.y2 - rect.y1 + 1,
-                       false, frame_palette_ ? frame_palette_ : palettes_[first_background_]) ==
-          GIF_ERROR ||
+                       false, nullptr) == GIF_ERROR ||
       EGifPutLine(trial_, const_cast<GifByteType*>(pixels), static_cast<int>(count)) == GIF_ERROR)
     return -1;
   return trial_bytes_;
@@ -273,10 +273,11 @@ void Recorder::write_frame(const ChangedRect& rect, std::uint8_t background, int
   const std::size_t count = static_cast<std::size_t>(width) * height;
   const int clear = prepare_forms(rect, background);
   Form chosen = kWhole;
+  int code_size = code_size_;
   if (clear >= 0) {
-    long smallest = coded_size(rect, forms_[kWhole].data(), count);
+    long smallest = coded_size(rect, forms_[kWhole].data(), count, code_size_);
     for (Form form : {kTransparent, kTransparentOutsideRuns}) {
-      long size = coded_size(rect, forms_[form].data(), count);
+      long size = coded_size(rect, forms_[form].data(), count, transparent_code_size_);
       if (size < 0 || smallest < 0) {
         fail("a frame could not be coded");
         return;
@@ -284,6 +285,7 @@ void Recorder::write_frame(const ChangedRect& rect, std::uint8_t background, int
       if (size < smallest) {
         smallest = size;
         chosen = form;
+        code_size = transparent_code_size_;
       }
     }
   }
@@ -294,16 +296,10 @@ void Recorder::write_frame(const ChangedRect& rect, std::uint8_t background, int
   control.TransparentColor = chosen == kWhole ? NO_TRANSPARENT_COLOR : clear;
   GifByteType extension[4];
   std::size_t length = EGifGCBToExtension(&control, extension);
-  const ColorMapObject* palette = frame_palette_;
-  if (!palette && gif_->Image.ColorMap) {
-    // giflib lets go of the previous frame's own palette without freeing it
-    // when the next frame has none.
-    GifFreeMapObject(gif_->Image.ColorMap);
-    gif_->Image.ColorMap = nullptr;
-  }
+  set_code_size(gif_, code_size);
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
           GIF_ERROR ||
-      EGifPutImageDesc(gif_, rect.x1, rect.y1, width, height, false, palette) == GIF_ERROR ||
+      EGifPutImageDesc(gif_, rect.x1, rect.y1, width, height, false, nullptr) == GIF_ERROR ||
       // The whole rectangle at once: giflib's coder carries on across lines
       // alike.
       EGifPutLine(gif_, forms_[chosen].data(), static_cast<int>(count)) == GIF_ERROR) {
@@ -321,6 +317,7 @@ void Recorder::write_frame(const ChangedRect& rect, std::uint8_t background, int
 bool Recorder::finish(const Surface& surface, double t_ms, std::string* why) {
   if (!failed_) {
     sample(surface, t_ms);
+    if (!header_written_) write_header(surface);
     write_pending(std::max(0L, centiseconds(t_ms) - pending_cs_) + kHoldLastCs);
   }
   int error = 0;

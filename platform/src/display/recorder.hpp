@@ -1,20 +1,22 @@
 // A recording of the screen as an animated GIF (giflib): sampled every
 // kFrameMs of the run's clock; a frame is stored only when the picture
 // changed and holds only the rectangle that changed, shown until the next
-// stored frame (the delays of unchanged samples merged into it); a frame
-// whose background colour differs from the first picture's carries its own
-// palette. The file loops forever and ends with the last picture held one
-// second. It depends on the clock alone, so a headless run records the same
-// bytes every time.
+// stored frame (the delays of unchanged samples merged into it). The file
+// loops forever and ends with the last picture held one second. It depends
+// on the clock alone, so a headless run records the same bytes every time.
+//
+// The file has one colour table of the 16 colours, written with the first
+// frame: in the order of how many pixels of the first picture and the one
+// after it show each colour, the most first, so that frames use low indices.
+// Value 0 shows the background colour, whichever it is now, so its pixels
+// take that colour's index: the pixels of one colour share one index and no
+// frame needs a table of its own. A frame's codes are only as wide as the
+// highest index it uses needs.
 //
 // A frame is stored in whichever of three forms giflib codes smallest: every
 // pixel of its rectangle as it shows; the pixels that show what the previous
 // frame left transparent; or those transparent only where they do not break
-// a run of one colour. Value 0 shows the background colour, the same colour
-// as the background's own value, so both are stored as index 0: the pixels
-// of one colour share one index. A frame with a palette of its own lists in
-// it only the colours its rectangle shows, after the background's at 0, so
-// that it needs fewer bits a pixel.
+// a run of one colour.
 #pragma once
 
 #include <gif_lib.h>
@@ -52,17 +54,23 @@ class Recorder {
 
  private:
   Recorder(std::string path, GifFileType* gif);
+  // Chooses the order of the colour table from the first picture and the
+  // one after it, and writes the file's screen descriptor and loop block.
+  void write_header(const Surface& next);
   void sample(const Surface& surface, double t_ms);
   ChangedRect changes(const Surface& surface) const;
   // Writes the pending frame, shown for `delay_cs` hundredths of a second.
   void write_pending(long delay_cs);
   void write_frame(const ChangedRect& rect, std::uint8_t background, int delay_cs);
-  // Fills the three forms of the frame at `rect` and chooses its palette
-  // (frame_palette_); returns the transparent index the other two use, or -1
-  // when the frame must be stored whole.
+  // Fills the three forms of the frame at `rect` and the code sizes they
+  // need (code_size_, transparent_code_size_); returns the transparent index
+  // the other two use, or -1 when the frame must be stored whole.
   int prepare_forms(const ChangedRect& rect, std::uint8_t background);
+  // Makes `gif` code its next frame with codes of `bits` bits a pixel.
+  static void set_code_size(GifFileType* gif, int bits);
   // The bytes giflib codes `pixels` of a frame of `count` pixels into.
-  long coded_size(const ChangedRect& rect, const GifByteType* pixels, std::size_t count);
+  long coded_size(const ChangedRect& rect, const GifByteType* pixels, std::size_t count,
+                  int code_size);
   void fail(const char* what);
 
   static constexpr std::size_t kScreenPixels = std::size_t{kScreenWidth} * kScreenHeight;
@@ -73,11 +81,9 @@ class Recorder {
   // Codes the forms of a frame to count their bytes; writes nowhere.
   GifFileType* trial_ = nullptr;
   long trial_bytes_ = 0;
-  std::array<ColorMapObject*, 16> palettes_{};  // by background colour
-  // A frame's own palette, of 2, 4, 8 or 16 entries; the one in use.
-  std::array<ColorMapObject*, 4> own_palettes_{};
-  const ColorMapObject* frame_palette_ = nullptr;  // nullptr: the first picture's
-  std::uint8_t first_background_ = 0;
+  // The index in the file's colour table of each of the 16 colours.
+  std::array<std::uint8_t, 16> index_of_colour_{};
+  bool header_written_ = false;
   // The picture the file shows once the pending frame is written.
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_{};
   std::uint8_t shown_background_ = 0;
@@ -87,6 +93,9 @@ class Recorder {
   bool before_known_ = false;
   // The pending frame's rectangle row by row in each form.
   std::array<std::array<GifByteType, kScreenPixels>, kForms> forms_{};
+  // The code size of the whole form, and of the two transparent ones.
+  int code_size_ = 2;
+  int transparent_code_size_ = 2;
   ChangedRect dirty_;
   // The frame stored last, not yet written because its delay is not known.
   ChangedRect pending_;
