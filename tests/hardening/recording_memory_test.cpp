@@ -1,7 +1,7 @@
 // Memory of a recording: a run that changes the background colour many
-// times (airstrike flashes the screen) records a frame with its own palette
-// for each change, and the memory in use after the recording is finished
-// does not grow with the number of changes.
+// times (airstrike flashes the screen) records a whole-screen frame for each
+// change, and the memory in use after the recording is finished does not
+// grow with the number of changes.
 #include <gtest/gtest.h>
 #include <malloc.h>
 
