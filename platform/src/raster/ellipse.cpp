@@ -301,7 +301,8 @@ double mod360(double x) {
 // of runs. Returns false, drawing nothing, when the arc holds no curve
 // pixel.
 bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long long b,
-                   const ArcRange& range, std::uint8_t c, ArcEnds* ends) {
+                   const ArcRange& range, std::uint8_t c, ArcEnds* ends,
+                   const detail::QuarterCurve* walked) {
   constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
   // A pixel is surely on its side of a ray when its angle differs from the
   // ray's by more than kBand radians: far more than rounding and the angle
@@ -335,20 +336,25 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
   };
   const bool stops = !arc_reaches(0.0) && !arc_reaches(180.0) && crossings[lowest].t > kMargin;
 
-  detail::QuarterCurve q;
+  // A whole quarter walked already serves as well as one that stops: the
+  // pixels past the stop are all off the arc and beside no crossing.
+  detail::QuarterCurve own;
+  const detail::QuarterCurve& q = walked ? *walked : own;
   const double fa = static_cast<double>(a), fb = static_cast<double>(b);
-  if (stops) {
-    // Stop where the quarter angle is more than kMargin below the lowest
-    // crossing: the cross product with that ray is r sin(angle difference),
-    // r at most va + ub.
-    const double ct = crossings[lowest].ct, st = crossings[lowest].st;
-    constexpr double kSinMargin = 0.017452406437283512;  // sin(kMargin degrees)
-    detail::walk_quarter_into(a, b, q, [&](int u, int v) {
-      const double va = v * fa, ub = u * fb;
-      return va * ct - ub * st < -kSinMargin * (va + ub);
-    });
-  } else {
-    detail::walk_quarter_into(a, b, q, [](int, int) { return false; });
+  if (walked == nullptr) {
+    if (stops) {
+      // Stop where the quarter angle is more than kMargin below the lowest
+      // crossing: the cross product with that ray is r sin(angle
+      // difference), r at most va + ub.
+      const double ct = crossings[lowest].ct, st = crossings[lowest].st;
+      constexpr double kSinMargin = 0.017452406437283512;  // sin(kMargin degrees)
+      detail::walk_quarter_into(a, b, own, [&](int u, int v) {
+        const double va = v * fa, ub = u * fb;
+        return va * ct - ub * st < -kSinMargin * (va + ub);
+      });
+    } else {
+      detail::walk_quarter_into(a, b, own, [](int, int) { return false; });
+    }
   }
 
   // Offset from the start of the image of pixel i in quarter k.
@@ -533,9 +539,12 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
   return true;
 }
 
-// Draws the curve (or the arc of it) and reports its end pixels.
+// Draws the curve (or the arc of it) and reports its end pixels. walked,
+// when given, is the whole quarter of a curve with QuarterCurve::fits,
+// walked already by the caller.
 void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b,
-                const ArcRange& range, const Pen& pen, ArcEnds* ends) {
+                const ArcRange& range, const Pen& pen, ArcEnds* ends,
+                const detail::QuarterCurve* walked = nullptr) {
   if (a == 0 && b == 0) {
     plot_curve_pixel(p, cx, cy, false, pen);
     if (ends) *ends = {saturate(cx), saturate(cy), saturate(cx), saturate(cy)};
@@ -576,7 +585,7 @@ void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b
     return;
   }
   if (!range.whole && pen.thickness != 3 && detail::QuarterCurve::fits(a, b) &&
-      draw_thin_arc(p, cx, cy, a, b, range, pen.color, ends))
+      draw_thin_arc(p, cx, cy, a, b, range, pen.color, ends, walked))
     return;
   // With angles: find the first and last pixel of the arc on the way.
   double first_off = 1e9, last_off = -1e9, nearest = 1e9;
@@ -680,7 +689,7 @@ class DirectSpans {
 
   // Pixels xa..xb (xa <= xb) of row y, all on the screen.
   void span(long long xa, long long xb, long long y, std::uint8_t c) {
-    std::memset(pixels_ + y * kScreenWidth + xa, c, static_cast<std::size_t>(xb - xa + 1));
+    detail::fill_run(pixels_ + y * kScreenWidth + xa, static_cast<std::size_t>(xb - xa + 1), c);
     n_ += xb - xa + 1;
     x1_ = std::min(x1_, static_cast<int>(xa));
     x2_ = std::max(x2_, static_cast<int>(xb));
@@ -719,69 +728,113 @@ class PieWedge {
     }
   }
 
+  // Whether a row above the centre (or below it) can hold a kept pixel.
+  bool keeps_any(bool above) const {
+    const Half& half = above ? above_ : below_;
+    return half.count > 0 || half.left_kept;
+  }
+
   // Fills the kept pixels xa..xb (on the screen, xa <= xb) of row y, dy_up
   // rows above the centre cx, as whole spans.
   void fill_row(DirectSpans& out, long long cx, long long y, long long dy_up, long long xa,
                 long long xb, std::uint8_t fill) const {
     const long long lo = xa - cx, hi = xb - cx;
+    RowSpans row(out, cx, y, fill);
+    if (dy_up == 0) {
+      // The centre divides its row: each side is one stretch, kept as its
+      // pixel next to the centre is.
+      row.piece(lo, std::min(hi, -1LL), lo < 0 && keeps(lo, 0));
+      row.piece(std::max(lo, 0LL), std::min(hi, 0LL), true);
+      const long long right = std::max(lo, 1LL);
+      row.piece(right, hi, right <= hi && keeps(right, 0));
+      row.finish();
+      return;
+    }
     const Half& half = dy_up > 0 ? above_ : below_;
-    if (dy_up != 0 && half.count == 0) {  // no ray crosses: the row is one stretch
+    if (half.count == 0) {  // no ray crosses: the row is one stretch
       if (half.left_kept) out.span(xa, xb, y, fill);
       return;
     }
-    // Where the row crosses a ray, the pixels lo_i..hi_i (none when hi_i =
-    // lo_i - 1, the crossing then lying between lo_i - 1 and lo_i), clipped
-    // to the row, are decided one by one.
-    struct Window {
-      long long lo, hi;
-      bool on_ray;  // its one pixel lies on a lattice ray
-    } win[2];
-    int windows = 0;
-    if (dy_up == 0) {
-      win[windows++] = {std::clamp(0LL, lo, hi + 1), std::clamp(0LL, lo - 1, hi), false};
-    } else {
-      const double row_lo = static_cast<double>(lo), row_hi = static_cast<double>(hi);
-      for (int i = 0; i < half.count; ++i) {
-        const Ray& ray = rays_[half.rays[i]];
-        const double cross = ray.cot * static_cast<double>(dy_up);
-        win[windows++] = {ceil_of(std::clamp(cross - ray.reach, row_lo, row_hi + 1)),
-                          floor_of(std::clamp(cross + ray.reach, row_lo - 1, row_hi)), ray.lattice};
-      }
-      if (windows == 2 && win[1].lo < win[0].lo) std::swap(win[0], win[1]);
-    }
-    // The pixels from dx on are all kept or all not, up to the next piece.
-    long long run = -1;  // screen x of the open span's first pixel, if any
-    auto piece = [&](long long dx, bool in) {
-      if (in) {
-        if (run < 0) run = cx + dx;
-      } else if (run >= 0) {
-        out.span(run, cx + dx - 1, y, fill);
-        run = -1;
-      }
-    };
     // A stretch between windows is kept as the one left of all crossings,
     // switched by each ray crossed on the way.
-    bool kept = half.left_kept;
-    int crossed = 0;
-    auto stretch = [&](long long dx) {
-      kept = dy_up == 0 ? keeps(dx, 0) : kept != (crossed % 2 == 1);
-      crossed = 0;
-      piece(dx, kept);
-    };
-    long long x = lo;
-    for (int i = 0; i < windows; ++i) {
-      if (x < win[i].lo) {
-        stretch(x);
-        x = win[i].lo;
-      }
-      for (; x <= win[i].hi; ++x) piece(x, win[i].on_ray || keeps(x, dy_up));
-      ++crossed;
+    const bool left = half.left_kept;
+    Window first = window(rays_[half.rays[0]], dy_up, lo, hi), second{};
+    if (half.count == 2) {
+      second = window(rays_[half.rays[1]], dy_up, lo, hi);
+      if (second.lo < first.lo) std::swap(first, second);
     }
-    if (x <= hi) stretch(x);
-    if (run >= 0) out.span(run, xb, y, fill);
+    // Mostly each window is empty or the one pixel of a lattice ray, which
+    // is kept, and the windows are apart: then the kept pixels are the
+    // stretches kept with the windows' pixels next to them.
+    if (first.simple() && (half.count == 1 || (second.simple() && first.hi < second.lo))) {
+      if (half.count == 1) {
+        if (left)
+          row.piece(lo, first.hi, true);
+        else
+          row.piece(first.lo, hi, true);
+      } else if (left) {
+        row.piece(lo, first.hi, true);
+        row.piece(first.hi + 1, second.lo - 1, false);
+        row.piece(second.lo, hi, true);
+      } else {
+        row.piece(first.lo, second.hi, true);
+      }
+      row.finish();
+      return;
+    }
+    row.piece(lo, first.lo - 1, left);
+    long long x = decide(row, first, first.lo, dy_up);
+    if (half.count == 1) {
+      row.piece(x, hi, !left);
+    } else {
+      row.piece(x, second.lo - 1, !left);
+      x = decide(row, second, std::max(x, second.lo), dy_up);
+      row.piece(x, hi, left);
+    }
+    row.finish();
   }
 
  private:
+  // Where a row crosses a ray, the pixels lo..hi (none when hi = lo - 1, the
+  // crossing then lying between lo - 1 and lo), clipped to the row, are
+  // decided one by one.
+  struct Window {
+    long long lo, hi;
+    bool on_ray;  // its one pixel lies on a lattice ray
+    // No pixel, or the one pixel of a lattice ray.
+    bool simple() const { return hi < lo || (hi == lo && on_ray); }
+  };
+
+  // One row's spans from pieces given left to right, in pixels from the
+  // centre: touching kept pieces make one span.
+  class RowSpans {
+   public:
+    RowSpans(DirectSpans& out, long long cx, long long y, std::uint8_t fill)
+        : out_(out), cx_(cx), y_(y), fill_(fill) {}
+    // Pixels from..to (none when to < from), all kept or all not.
+    void piece(long long from, long long to, bool in) {
+      if (to < from) return;
+      if (in) {
+        if (!open_) start_ = from;
+        open_ = true;
+        end_ = to;
+      } else {
+        finish();
+      }
+    }
+    void finish() {
+      if (open_) out_.span(cx_ + start_, cx_ + end_, y_, fill_);
+      open_ = false;
+    }
+
+   private:
+    DirectSpans& out_;
+    long long cx_, y_;
+    std::uint8_t fill_;
+    bool open_ = false;
+    long long start_ = 0, end_ = 0;
+  };
+
   // A boundary ray from the centre: its direction (c, s), and how far from
   // its crossing with a row (in pixels) a pixel of the inside can lie and
   // still be within the angle slack of the ray. A lattice ray (a multiple
@@ -834,6 +887,22 @@ class PieWedge {
     // window is its one pixel on the ray.)
     ray.reach =
         kAngleSlack * kDegree * static_cast<double>(2 * radius + 2) / std::abs(ray.s) + 1e-3;
+  }
+
+  // The window of the ray's crossing with the row dy_up (not 0) whose
+  // pixels lo..hi it crosses.
+  static Window window(const Ray& ray, long long dy_up, long long lo, long long hi) {
+    const double row_lo = static_cast<double>(lo), row_hi = static_cast<double>(hi);
+    const double cross = ray.cot * static_cast<double>(dy_up);
+    return {ceil_of(std::clamp(cross - ray.reach, row_lo, row_hi + 1)),
+            floor_of(std::clamp(cross + ray.reach, row_lo - 1, row_hi)), ray.lattice};
+  }
+
+  // Decides the pixels from..w.hi of a window one by one; returns the pixel
+  // after the last one decided.
+  long long decide(RowSpans& row, const Window& w, long long from, long long dy_up) const {
+    for (; from <= w.hi; ++from) row.piece(from, from, w.on_ray || keeps(from, dy_up));
+    return from;
   }
 
   // Whether the slice keeps the pixel (dx, dy_up) from the centre: by the
@@ -897,6 +966,29 @@ void fill_inside(Plotter& p, long long cx, long long cy, long long a, long long 
   });
 }
 
+// The rows of fill_inside for a pie slice of a curve whose whole quarter q
+// holds, each row from the first pixel of q on it (its innermost). A half
+// of the curve where the wedge keeps nothing is left out.
+void fill_wedge(DirectSpans& out, const PieWedge& wedge, const detail::QuarterCurve& q,
+                long long cx, long long cy, long long radius, std::uint8_t fill) {
+  if (cx + radius < 0 || cx - radius >= kScreenWidth || cy + radius < 0 ||
+      cy - radius >= kScreenHeight)
+    return;
+  const bool above = wedge.keeps_any(true), below = wedge.keeps_any(false);
+  auto row = [&](long long y, long long dy_up, long long half) {
+    if (y < 0 || y >= kScreenHeight || half <= 0) return;
+    const long long xa = std::max<long long>(cx - half + 1, 0);
+    const long long xb = std::min<long long>(cx + half - 1, kScreenWidth - 1);
+    if (xa <= xb) wedge.fill_row(out, cx, y, dy_up, xa, xb, fill);
+  };
+  for (int i = 1; i < q.n; ++i) {
+    if (q.v[i] == q.v[i - 1]) continue;  // the first pixel of a row is its innermost
+    const long long v = q.v[i], u = q.u[i];
+    if (above || v == 0) row(cy - v, v, u);
+    if (below && v != 0) row(cy + v, -v, u);
+  }
+}
+
 }  // namespace
 
 long ellipse_arc(Surface& s, int cx, int cy, int start_deg, int end_deg, int rx, int ry,
@@ -930,21 +1022,33 @@ long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radiu
   const ArcRange range = arc_range(start_deg, end_deg);
   if (range.whole) {
     fill_inside(p, cx, cy, radius, radius, fill, KeepAll{});
+    draw_curve(p, cx, cy, radius, radius, range, pen, &e);
+    return p.finish();
+  }
+  const PieWedge wedge(range, radius);
+  if (detail::QuarterCurve::fits(radius, radius)) {
+    // One walk of the quarter for the inside's rows and the arc.
+    detail::QuarterCurve q;
+    detail::walk_quarter_into(radius, radius, q, [](int, int) { return false; });
+    {
+      DirectSpans out(p);
+      fill_wedge(out, wedge, q, cx, cy, radius, fill);
+    }
+    draw_curve(p, cx, cy, radius, radius, range, pen, &e, &q);
   } else {
-    const PieWedge wedge(range, radius);
-    DirectSpans out(p);
-    fill_inside(p, cx, cy, radius, radius, fill,
-                [&](long long y, long long dy_up, long long xa, long long xb) {
-                  wedge.fill_row(out, cx, y, dy_up, xa, xb, fill);
-                });
+    {
+      DirectSpans out(p);
+      fill_inside(p, cx, cy, radius, radius, fill,
+                  [&](long long y, long long dy_up, long long xa, long long xb) {
+                    wedge.fill_row(out, cx, y, dy_up, xa, xb, fill);
+                  });
+    }
+    draw_curve(p, cx, cy, radius, radius, range, pen, &e);
   }
-  draw_curve(p, cx, cy, radius, radius, range, pen, &e);
-  if (!range.whole) {
-    Pen solid = pen;
-    solid.pattern = kSolidPattern;
-    detail::draw_line(p, cx, cy, e.x_start, e.y_start, solid);
-    detail::draw_line(p, cx, cy, e.x_end, e.y_end, solid);
-  }
+  Pen solid = pen;
+  solid.pattern = kSolidPattern;
+  detail::draw_line(p, cx, cy, e.x_start, e.y_start, solid);
+  detail::draw_line(p, cx, cy, e.x_end, e.y_end, solid);
   return p.finish();
 }
 
