@@ -728,16 +728,80 @@ class PieWedge {
     }
   }
 
-  // Whether a row above the centre (or below it) can hold a kept pixel.
-  bool keeps_any(bool above) const {
-    const Half& half = above ? above_ : below_;
-    return half.count > 0 || half.left_kept;
-  }
-
   // Fills the kept pixels xa..xb (on the screen, xa <= xb) of row y, dy_up
   // rows above the centre cx, as whole spans.
   void fill_row(DirectSpans& out, long long cx, long long y, long long dy_up, long long xa,
                 long long xb, std::uint8_t fill) const {
+    if (dy_up == 0 ||
+        !fill_simple_row(out, dy_up > 0 ? above_ : below_, cx, y, dy_up, xa, xb, fill))
+      fill_row_in_pieces(out, cx, y, dy_up, xa, xb, fill);
+  }
+
+  // The rows of fill_inside for a curve whose whole quarter q holds, each
+  // row from the first pixel of q on it (its innermost). The rows of a half
+  // where the wedge keeps nothing are left out.
+  void fill_rows(DirectSpans& out, const detail::QuarterCurve& q, long long cx, long long cy,
+                 std::uint8_t fill) const {
+    for (const int sign : {1, -1}) {
+      const Half& half = sign > 0 ? above_ : below_;
+      if (half.count == 0 && !half.left_kept) continue;
+      for (int i = 1; i < q.axis; ++i) {
+        if (q.v[i] == q.v[i - 1]) continue;  // the first pixel of a row is its innermost
+        const long long dy_up = sign * q.v[i], y = cy - dy_up, half_width = q.u[i];
+        if (y < 0 || y >= kScreenHeight || half_width <= 0) continue;
+        const long long xa = std::max<long long>(cx - half_width + 1, 0);
+        const long long xb = std::min<long long>(cx + half_width - 1, kScreenWidth - 1);
+        if (xa <= xb && !fill_simple_row(out, half, cx, y, dy_up, xa, xb, fill))
+          fill_row_in_pieces(out, cx, y, dy_up, xa, xb, fill);
+      }
+    }
+    const long long half_width = q.u[q.axis];
+    if (cy < 0 || cy >= kScreenHeight || half_width <= 0) return;
+    const long long xa = std::max<long long>(cx - half_width + 1, 0);
+    const long long xb = std::min<long long>(cx + half_width - 1, kScreenWidth - 1);
+    if (xa <= xb) fill_row_in_pieces(out, cx, cy, 0, xa, xb, fill);
+  }
+
+ private:
+  struct Half;
+
+  // fill_row for a row off the centre's in half, when each window is empty
+  // or the one pixel of a lattice ray (which is kept) and the windows are
+  // apart: the kept pixels are then the stretches kept with the windows'
+  // pixels next to them. False, writing nothing, for any other row.
+  bool fill_simple_row(DirectSpans& out, const Half& half, long long cx, long long y,
+                       long long dy_up, long long xa, long long xb, std::uint8_t fill) const {
+    if (half.count == 0) {  // no ray crosses: the row is one stretch
+      if (half.left_kept) out.span(xa, xb, y, fill);
+      return true;
+    }
+    const long long lo = xa - cx, hi = xb - cx;
+    const Window first = window(rays_[half.rays[0]], dy_up, lo, hi);
+    if (!first.simple()) return false;
+    if (half.count == 1) {
+      if (half.left_kept) {
+        if (first.hi >= lo) out.span(xa, cx + first.hi, y, fill);
+      } else if (first.lo <= hi) {
+        out.span(cx + first.lo, xb, y, fill);
+      }
+      return true;
+    }
+    const Window second = window(rays_[half.rays[1]], dy_up, lo, hi);
+    const Window& l = second.lo < first.lo ? second : first;
+    const Window& r = second.lo < first.lo ? first : second;
+    if (!second.simple() || l.hi >= r.lo) return false;
+    if (half.left_kept) {
+      if (l.hi >= lo) out.span(xa, cx + l.hi, y, fill);
+      if (r.lo <= hi) out.span(cx + r.lo, xb, y, fill);
+    } else if (l.lo <= r.hi) {
+      out.span(cx + l.lo, cx + r.hi, y, fill);
+    }
+    return true;
+  }
+
+  // fill_row piece by piece.
+  void fill_row_in_pieces(DirectSpans& out, long long cx, long long y, long long dy_up,
+                          long long xa, long long xb, std::uint8_t fill) const {
     const long long lo = xa - cx, hi = xb - cx;
     RowSpans row(out, cx, y, fill);
     if (dy_up == 0) {
@@ -751,7 +815,7 @@ class PieWedge {
       return;
     }
     const Half& half = dy_up > 0 ? above_ : below_;
-    if (half.count == 0) {  // no ray crosses: the row is one stretch
+    if (half.count == 0) {
       if (half.left_kept) out.span(xa, xb, y, fill);
       return;
     }
@@ -762,25 +826,6 @@ class PieWedge {
     if (half.count == 2) {
       second = window(rays_[half.rays[1]], dy_up, lo, hi);
       if (second.lo < first.lo) std::swap(first, second);
-    }
-    // Mostly each window is empty or the one pixel of a lattice ray, which
-    // is kept, and the windows are apart: then the kept pixels are the
-    // stretches kept with the windows' pixels next to them.
-    if (first.simple() && (half.count == 1 || (second.simple() && first.hi < second.lo))) {
-      if (half.count == 1) {
-        if (left)
-          row.piece(lo, first.hi, true);
-        else
-          row.piece(first.lo, hi, true);
-      } else if (left) {
-        row.piece(lo, first.hi, true);
-        row.piece(first.hi + 1, second.lo - 1, false);
-        row.piece(second.lo, hi, true);
-      } else {
-        row.piece(first.lo, second.hi, true);
-      }
-      row.finish();
-      return;
     }
     row.piece(lo, first.lo - 1, left);
     long long x = decide(row, first, first.lo, dy_up);
@@ -794,7 +839,6 @@ class PieWedge {
     row.finish();
   }
 
- private:
   // Where a row crosses a ray, the pixels lo..hi (none when hi = lo - 1, the
   // crossing then lying between lo - 1 and lo), clipped to the row, are
   // decided one by one.
@@ -966,29 +1010,6 @@ void fill_inside(Plotter& p, long long cx, long long cy, long long a, long long 
   });
 }
 
-// The rows of fill_inside for a pie slice of a curve whose whole quarter q
-// holds, each row from the first pixel of q on it (its innermost). A half
-// of the curve where the wedge keeps nothing is left out.
-void fill_wedge(DirectSpans& out, const PieWedge& wedge, const detail::QuarterCurve& q,
-                long long cx, long long cy, long long radius, std::uint8_t fill) {
-  if (cx + radius < 0 || cx - radius >= kScreenWidth || cy + radius < 0 ||
-      cy - radius >= kScreenHeight)
-    return;
-  const bool above = wedge.keeps_any(true), below = wedge.keeps_any(false);
-  auto row = [&](long long y, long long dy_up, long long half) {
-    if (y < 0 || y >= kScreenHeight || half <= 0) return;
-    const long long xa = std::max<long long>(cx - half + 1, 0);
-    const long long xb = std::min<long long>(cx + half - 1, kScreenWidth - 1);
-    if (xa <= xb) wedge.fill_row(out, cx, y, dy_up, xa, xb, fill);
-  };
-  for (int i = 1; i < q.n; ++i) {
-    if (q.v[i] == q.v[i - 1]) continue;  // the first pixel of a row is its innermost
-    const long long v = q.v[i], u = q.u[i];
-    if (above || v == 0) row(cy - v, v, u);
-    if (below && v != 0) row(cy + v, -v, u);
-  }
-}
-
 }  // namespace
 
 long ellipse_arc(Surface& s, int cx, int cy, int start_deg, int end_deg, int rx, int ry,
@@ -1032,7 +1053,9 @@ long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radiu
     detail::walk_quarter_into(radius, radius, q, [](int, int) { return false; });
     {
       DirectSpans out(p);
-      fill_wedge(out, wedge, q, cx, cy, radius, fill);
+      if (cx + radius >= 0 && cx - radius < kScreenWidth && cy + radius >= 0 &&
+          cy - radius < kScreenHeight)
+        wedge.fill_rows(out, q, cx, cy, fill);
     }
     draw_curve(p, cx, cy, radius, radius, range, pen, &e, &q);
   } else {
