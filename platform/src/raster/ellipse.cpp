@@ -739,9 +739,12 @@ class PieWedge {
 
   // The rows of fill_inside for a curve whose whole quarter q holds, each
   // row from the first pixel of q on it (its innermost). The rows of a half
-  // where the wedge keeps nothing are left out.
-  void fill_rows(DirectSpans& out, const detail::QuarterCurve& q, long long cx, long long cy,
+  // where the wedge keeps nothing are left out. The simple rows' spans are
+  // boxed and counted in one DirectSpans of this loop alone, so that it
+  // stays in registers; each other row has its own.
+  void fill_rows(Plotter& p, const detail::QuarterCurve& q, long long cx, long long cy,
                  std::uint8_t fill) const {
+    DirectSpans out(p);
     for (const int sign : {1, -1}) {
       const Half& half = sign > 0 ? above_ : below_;
       if (half.count == 0 && !half.left_kept) continue;
@@ -751,15 +754,20 @@ class PieWedge {
         if (y < 0 || y >= kScreenHeight || half_width <= 0) continue;
         const long long xa = std::max<long long>(cx - half_width + 1, 0);
         const long long xb = std::min<long long>(cx + half_width - 1, kScreenWidth - 1);
-        if (xa <= xb && !fill_simple_row(out, half, cx, y, dy_up, xa, xb, fill))
-          fill_row_in_pieces(out, cx, y, dy_up, xa, xb, fill);
+        if (xa <= xb && !fill_simple_row(out, half, cx, y, dy_up, xa, xb, fill)) {
+          DirectSpans row(p);
+          fill_row_in_pieces(row, cx, y, dy_up, xa, xb, fill);
+        }
       }
     }
     const long long half_width = q.u[q.axis];
     if (cy < 0 || cy >= kScreenHeight || half_width <= 0) return;
     const long long xa = std::max<long long>(cx - half_width + 1, 0);
     const long long xb = std::min<long long>(cx + half_width - 1, kScreenWidth - 1);
-    if (xa <= xb) fill_row_in_pieces(out, cx, cy, 0, xa, xb, fill);
+    if (xa <= xb) {
+      DirectSpans row(p);
+      fill_row_in_pieces(row, cx, cy, 0, xa, xb, fill);
+    }
   }
 
  private:
@@ -769,8 +777,9 @@ class PieWedge {
   // or the one pixel of a lattice ray (which is kept) and the windows are
   // apart: the kept pixels are then the stretches kept with the windows'
   // pixels next to them. False, writing nothing, for any other row.
-  bool fill_simple_row(DirectSpans& out, const Half& half, long long cx, long long y,
-                       long long dy_up, long long xa, long long xb, std::uint8_t fill) const {
+  [[gnu::always_inline]] bool fill_simple_row(DirectSpans& out, const Half& half, long long cx,
+                                              long long y, long long dy_up, long long xa,
+                                              long long xb, std::uint8_t fill) const {
     if (half.count == 0) {  // no ray crosses: the row is one stretch
       if (half.left_kept) out.span(xa, xb, y, fill);
       return true;
@@ -897,8 +906,10 @@ class PieWedge {
     bool left_kept = false;
   };
 
-  // Floor and ceiling of v, which lies within the screen's reach of the
-  // centre (any int plus a little), far inside the range of long long.
+  // Floor and ceiling of v, a crossing of a row and a ray: the rays are
+  // whole degrees, at least 1 degree off the rows, so v lies within 58
+  // times the largest radius of the centre, far inside the range of long
+  // long.
   static long long floor_of(double v) {
     const long long t = static_cast<long long>(v);
     return static_cast<double>(t) > v ? t - 1 : t;
@@ -936,10 +947,9 @@ class PieWedge {
   // The window of the ray's crossing with the row dy_up (not 0) whose
   // pixels lo..hi it crosses.
   static Window window(const Ray& ray, long long dy_up, long long lo, long long hi) {
-    const double row_lo = static_cast<double>(lo), row_hi = static_cast<double>(hi);
     const double cross = ray.cot * static_cast<double>(dy_up);
-    return {ceil_of(std::clamp(cross - ray.reach, row_lo, row_hi + 1)),
-            floor_of(std::clamp(cross + ray.reach, row_lo - 1, row_hi)), ray.lattice};
+    return {std::clamp(ceil_of(cross - ray.reach), lo, hi + 1),
+            std::clamp(floor_of(cross + ray.reach), lo - 1, hi), ray.lattice};
   }
 
   // Decides the pixels from..w.hi of a window one by one; returns the pixel
@@ -1051,12 +1061,9 @@ long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radiu
     // One walk of the quarter for the inside's rows and the arc.
     detail::QuarterCurve q;
     detail::walk_quarter_into(radius, radius, q, [](int, int) { return false; });
-    {
-      DirectSpans out(p);
-      if (cx + radius >= 0 && cx - radius < kScreenWidth && cy + radius >= 0 &&
-          cy - radius < kScreenHeight)
-        wedge.fill_rows(out, q, cx, cy, fill);
-    }
+    if (cx + radius >= 0 && cx - radius < kScreenWidth && cy + radius >= 0 &&
+        cy - radius < kScreenHeight)
+      wedge.fill_rows(p, q, cx, cy, fill);
     draw_curve(p, cx, cy, radius, radius, range, pen, &e, &q);
   } else {
     {
