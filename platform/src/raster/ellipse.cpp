@@ -897,6 +897,7 @@ class PieWedge {
   struct Ray {
     double c = 1, s = 0, cot = 0, reach = 0;
     bool lattice = false;
+    long long lattice_cot = 0;  // cot of a lattice ray crossing rows: -1, 0 or 1
   };
   // The rays that cross the rows above (or below) the centre, and whether
   // such a row's pixels left of every crossing are kept.
@@ -934,6 +935,7 @@ class PieWedge {
     }
     if (ray.s == 0) return;
     ray.cot = ray.c / ray.s;
+    ray.lattice_cot = static_cast<long long>(ray.cot);
     // A pixel of the inside is less than 2 radius + 2 from the centre; at a
     // distance h along the row from the crossing it is h |s| from the ray's
     // line, so beyond the reach its angle differs from the ray's by more
@@ -947,6 +949,12 @@ class PieWedge {
   // The window of the ray's crossing with the row dy_up (not 0) whose
   // pixels lo..hi it crosses.
   static Window window(const Ray& ray, long long dy_up, long long lo, long long hi) {
+    if (ray.lattice) {
+      // The crossing is the whole pixel on the ray, less than the reach (below
+      // a pixel) from the window's ends.
+      const long long cross = ray.lattice_cot * dy_up;
+      return {std::clamp(cross, lo, hi + 1), std::clamp(cross, lo - 1, hi), true};
+    }
     const double cross = ray.cot * static_cast<double>(dy_up);
     return {std::clamp(ceil_of(cross - ray.reach), lo, hi + 1),
             std::clamp(floor_of(cross + ray.reach), lo - 1, hi), ray.lattice};
