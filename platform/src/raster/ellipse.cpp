@@ -12,7 +12,6 @@
 // whole turn), draws the one curve pixel nearest its start angle.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -950,14 +949,14 @@ class PieWedge {
   // pixels lo..hi it crosses.
   static Window window(const Ray& ray, long long dy_up, long long lo, long long hi) {
     if (ray.lattice) {
-      // The crossing is the whole pixel on the ray, less than the reach (below
-      // a pixel) from the window's ends.
+      // The crossing is the whole pixel on the ray and the reach is below a
+      // pixel: the window is that pixel, in whole numbers.
       const long long cross = ray.lattice_cot * dy_up;
       return {std::clamp(cross, lo, hi + 1), std::clamp(cross, lo - 1, hi), true};
     }
     const double cross = ray.cot * static_cast<double>(dy_up);
     return {std::clamp(ceil_of(cross - ray.reach), lo, hi + 1),
-            std::clamp(floor_of(cross + ray.reach), lo - 1, hi), ray.lattice};
+            std::clamp(floor_of(cross + ray.reach), lo - 1, hi), false};
   }
 
   // Decides the pixels from..w.hi of a window one by one; returns the pixel
