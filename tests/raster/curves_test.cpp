@@ -413,5 +413,77 @@ TEST(FilledShapes, PieSliceFillsTheDiscWithinItsAngles) {
   }
 }
 
+// Exact pies: the inside is the filled disc's inside (what fill_ellipse
+// fills) limited to the pixels whose angle from the centre lies within the
+// arc, rays included, and the centre; the outline (arc and the two radii to
+// its reported ends) is drawn over it. The count is the inside's pixels plus
+// the outline's, and the changed rectangle holds both.
+const PieCase kExactPies[] = {
+    {"first octant: a diagonal ray above the centre", 320, 240, 0, 45, 150},
+    {"reflex: rays off the lattice, one above and one below", 320, 240, 30, 300, 150},
+    {"both rays above the centre", 320, 240, 20, 70, 150},
+    {"both rays below the centre", 320, 240, 200, 340, 150},
+    {"reflex, both rays above the centre", 320, 240, 70, 20, 150},
+    {"reflex, both rays below the centre", 320, 240, 340, 200, 150},
+    {"half turn on the diagonals", 320, 240, 45, 225, 120},
+    {"reflex on the diagonals, a ray on a row's last pixel", 320, 240, 135, 45, 149},
+    {"upright rays", 320, 240, 90, 270, 100},
+    {"through 0", 320, 240, 300, 30, 150},
+    {"narrow, beside a diagonal", 320, 240, 44, 46, 200},
+    {"small", 320, 240, 30, 300, 3},
+    {"centre left of the screen", -60, 240, -50, 50, 200},
+    {"centre above the screen", 320, -40, 200, 330, 300},
+    {"clipped at the bottom right", 600, 450, 0, 135, 250},
+    {"largest radius of the stored quarter", 320, 240, 10, 100, 1023},
+    {"one beyond it", 320, 240, 10, 100, 1024},
+};
+
+TEST(FilledShapes, PieSliceIsTheDiscsInsideWithinItsAnglesUnderItsOutline) {
+  constexpr std::uint8_t kFill = 4;
+  const long double degree = std::acos(-1.0L) / 180;
+  for (const PieCase& c : kExactPies) {
+    auto disc = blank_surface();
+    fill_ellipse(*disc, c.cx, c.cy, c.radius, c.radius, kFill, kThin);
+    auto outline = blank_surface();
+    ArcEnds arc_ends{};
+    long expected =
+        ellipse_arc(*outline, c.cx, c.cy, c.start, c.end, c.radius, c.radius, kThin, &arc_ends);
+    expected += line(*outline, c.cx, c.cy, arc_ends.x_start, arc_ends.y_start, kThin);
+    expected += line(*outline, c.cx, c.cy, arc_ends.x_end, arc_ends.y_end, kThin);
+    ChangedRect box = outline->changed;
+
+    auto s = blank_surface();
+    ArcEnds ends{};
+    const long written = pie_slice(*s, c.cx, c.cy, c.start, c.end, c.radius, kFill, kThin, &ends);
+    const long double length = ((c.end - c.start) % 360 + 360) % 360;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) {
+        const long double dx = x - c.cx, dy_up = c.cy - y;
+        long double offset = std::atan2(dy_up, dx) / degree - c.start;
+        offset = std::fmod(std::fmod(offset, 360.0L) + 360.0L, 360.0L);
+        // No pixel this near the screen comes within 1e-9 degrees of a ray
+        // it is not on.
+        const bool in_angle =
+            offset <= length + 1e-9L || offset >= 360 - 1e-9L || (dx == 0 && dy_up == 0);
+        const bool inside = disc->row(y)[x] == kFill && in_angle;
+        if (inside) {
+          ++expected;
+          box.add(x, y, x, y);
+        }
+        const std::uint8_t want = outline->row(y)[x] != 0 ? outline->row(y)[x] : inside ? kFill : 0;
+        ASSERT_EQ(s->row(y)[x], want) << c.name << ": at " << x << ", " << y;
+      }
+    EXPECT_EQ(written, expected) << c.name;
+    EXPECT_EQ(s->changed.x1, box.x1) << c.name;
+    EXPECT_EQ(s->changed.y1, box.y1) << c.name;
+    EXPECT_EQ(s->changed.x2, box.x2) << c.name;
+    EXPECT_EQ(s->changed.y2, box.y2) << c.name;
+    EXPECT_EQ(ends.x_start, arc_ends.x_start) << c.name;
+    EXPECT_EQ(ends.y_start, arc_ends.y_start) << c.name;
+    EXPECT_EQ(ends.x_end, arc_ends.x_end) << c.name;
+    EXPECT_EQ(ends.y_end, arc_ends.y_end) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vga16::raster

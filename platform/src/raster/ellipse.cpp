@@ -12,7 +12,6 @@
 // whole turn), draws the one curve pixel nearest its start angle.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -301,7 +300,8 @@ double mod360(double x) {
 // of runs. Returns false, drawing nothing, when the arc holds no curve
 // pixel.
 bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long long b,
-                   const ArcRange& range, std::uint8_t c, ArcEnds* ends) {
+                   const ArcRange& range, std::uint8_t c, ArcEnds* ends,
+                   const detail::QuarterCurve* walked) {
   constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
   // A pixel is surely on its side of a ray when its angle differs from the
   // ray's by more than kBand radians: far more than rounding and the angle
@@ -335,20 +335,25 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
   };
   const bool stops = !arc_reaches(0.0) && !arc_reaches(180.0) && crossings[lowest].t > kMargin;
 
-  detail::QuarterCurve q;
+  // A whole quarter walked already serves as well as one that stops: the
+  // pixels past the stop are all off the arc and beside no crossing.
+  detail::QuarterCurve own;
+  const detail::QuarterCurve& q = walked ? *walked : own;
   const double fa = static_cast<double>(a), fb = static_cast<double>(b);
-  if (stops) {
-    // Stop where the quarter angle is more than kMargin below the lowest
-    // crossing: the cross product with that ray is r sin(angle difference),
-    // r at most va + ub.
-    const double ct = crossings[lowest].ct, st = crossings[lowest].st;
-    constexpr double kSinMargin = 0.017452406437283512;  // sin(kMargin degrees)
-    detail::walk_quarter_into(a, b, q, [&](int u, int v) {
-      const double va = v * fa, ub = u * fb;
-      return va * ct - ub * st < -kSinMargin * (va + ub);
-    });
-  } else {
-    detail::walk_quarter_into(a, b, q, [](int, int) { return false; });
+  if (walked == nullptr) {
+    if (stops) {
+      // Stop where the quarter angle is more than kMargin below the lowest
+      // crossing: the cross product with that ray is r sin(angle
+      // difference), r at most va + ub.
+      const double ct = crossings[lowest].ct, st = crossings[lowest].st;
+      constexpr double kSinMargin = 0.017452406437283512;  // sin(kMargin degrees)
+      detail::walk_quarter_into(a, b, own, [&](int u, int v) {
+        const double va = v * fa, ub = u * fb;
+        return va * ct - ub * st < -kSinMargin * (va + ub);
+      });
+    } else {
+      detail::walk_quarter_into(a, b, own, [](int, int) { return false; });
+    }
   }
 
   // Offset from the start of the image of pixel i in quarter k.
@@ -533,9 +538,12 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
   return true;
 }
 
-// Draws the curve (or the arc of it) and reports its end pixels.
+// Draws the curve (or the arc of it) and reports its end pixels. walked,
+// when given, is the whole quarter of a curve with QuarterCurve::fits,
+// walked already by the caller.
 void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b,
-                const ArcRange& range, const Pen& pen, ArcEnds* ends) {
+                const ArcRange& range, const Pen& pen, ArcEnds* ends,
+                const detail::QuarterCurve* walked = nullptr) {
   if (a == 0 && b == 0) {
     plot_curve_pixel(p, cx, cy, false, pen);
     if (ends) *ends = {saturate(cx), saturate(cy), saturate(cx), saturate(cy)};
@@ -576,7 +584,7 @@ void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b
     return;
   }
   if (!range.whole && pen.thickness != 3 && detail::QuarterCurve::fits(a, b) &&
-      draw_thin_arc(p, cx, cy, a, b, range, pen.color, ends))
+      draw_thin_arc(p, cx, cy, a, b, range, pen.color, ends, walked))
     return;
   // With angles: find the first and last pixel of the arc on the way.
   double first_off = 1e9, last_off = -1e9, nearest = 1e9;
@@ -680,7 +688,7 @@ class DirectSpans {
 
   // Pixels xa..xb (xa <= xb) of row y, all on the screen.
   void span(long long xa, long long xb, long long y, std::uint8_t c) {
-    std::memset(pixels_ + y * kScreenWidth + xa, c, static_cast<std::size_t>(xb - xa + 1));
+    detail::fill_run(pixels_ + y * kScreenWidth + xa, static_cast<std::size_t>(xb - xa + 1), c);
     n_ += xb - xa + 1;
     x1_ = std::min(x1_, static_cast<int>(xa));
     x2_ = std::max(x2_, static_cast<int>(xb));
@@ -723,65 +731,162 @@ class PieWedge {
   // rows above the centre cx, as whole spans.
   void fill_row(DirectSpans& out, long long cx, long long y, long long dy_up, long long xa,
                 long long xb, std::uint8_t fill) const {
-    const long long lo = xa - cx, hi = xb - cx;
-    const Half& half = dy_up > 0 ? above_ : below_;
-    if (dy_up != 0 && half.count == 0) {  // no ray crosses: the row is one stretch
-      if (half.left_kept) out.span(xa, xb, y, fill);
-      return;
-    }
-    // Where the row crosses a ray, the pixels lo_i..hi_i (none when hi_i =
-    // lo_i - 1, the crossing then lying between lo_i - 1 and lo_i), clipped
-    // to the row, are decided one by one.
-    struct Window {
-      long long lo, hi;
-      bool on_ray;  // its one pixel lies on a lattice ray
-    } win[2];
-    int windows = 0;
-    if (dy_up == 0) {
-      win[windows++] = {std::clamp(0LL, lo, hi + 1), std::clamp(0LL, lo - 1, hi), false};
-    } else {
-      const double row_lo = static_cast<double>(lo), row_hi = static_cast<double>(hi);
-      for (int i = 0; i < half.count; ++i) {
-        const Ray& ray = rays_[half.rays[i]];
-        const double cross = ray.cot * static_cast<double>(dy_up);
-        win[windows++] = {ceil_of(std::clamp(cross - ray.reach, row_lo, row_hi + 1)),
-                          floor_of(std::clamp(cross + ray.reach, row_lo - 1, row_hi)), ray.lattice};
+    if (dy_up == 0 ||
+        !fill_simple_row(out, dy_up > 0 ? above_ : below_, cx, y, dy_up, xa, xb, fill))
+      fill_row_in_pieces(out, cx, y, dy_up, xa, xb, fill);
+  }
+
+  // The rows of fill_inside for a curve whose whole quarter q holds, each
+  // row from the first pixel of q on it (its innermost). The rows of a half
+  // where the wedge keeps nothing are left out. The simple rows' spans are
+  // boxed and counted in one DirectSpans of this loop alone, so that it
+  // stays in registers; each other row has its own.
+  void fill_rows(Plotter& p, const detail::QuarterCurve& q, long long cx, long long cy,
+                 std::uint8_t fill) const {
+    DirectSpans out(p);
+    for (const int sign : {1, -1}) {
+      const Half& half = sign > 0 ? above_ : below_;
+      if (half.count == 0 && !half.left_kept) continue;
+      for (int i = 1; i < q.axis; ++i) {
+        if (q.v[i] == q.v[i - 1]) continue;  // the first pixel of a row is its innermost
+        const long long dy_up = sign * q.v[i], y = cy - dy_up, half_width = q.u[i];
+        if (y < 0 || y >= kScreenHeight || half_width <= 0) continue;
+        const long long xa = std::max<long long>(cx - half_width + 1, 0);
+        const long long xb = std::min<long long>(cx + half_width - 1, kScreenWidth - 1);
+        if (xa <= xb && !fill_simple_row(out, half, cx, y, dy_up, xa, xb, fill)) {
+          DirectSpans row(p);
+          fill_row_in_pieces(row, cx, y, dy_up, xa, xb, fill);
+        }
       }
-      if (windows == 2 && win[1].lo < win[0].lo) std::swap(win[0], win[1]);
     }
-    // The pixels from dx on are all kept or all not, up to the next piece.
-    long long run = -1;  // screen x of the open span's first pixel, if any
-    auto piece = [&](long long dx, bool in) {
-      if (in) {
-        if (run < 0) run = cx + dx;
-      } else if (run >= 0) {
-        out.span(run, cx + dx - 1, y, fill);
-        run = -1;
-      }
-    };
-    // A stretch between windows is kept as the one left of all crossings,
-    // switched by each ray crossed on the way.
-    bool kept = half.left_kept;
-    int crossed = 0;
-    auto stretch = [&](long long dx) {
-      kept = dy_up == 0 ? keeps(dx, 0) : kept != (crossed % 2 == 1);
-      crossed = 0;
-      piece(dx, kept);
-    };
-    long long x = lo;
-    for (int i = 0; i < windows; ++i) {
-      if (x < win[i].lo) {
-        stretch(x);
-        x = win[i].lo;
-      }
-      for (; x <= win[i].hi; ++x) piece(x, win[i].on_ray || keeps(x, dy_up));
-      ++crossed;
+    const long long half_width = q.u[q.axis];
+    if (cy < 0 || cy >= kScreenHeight || half_width <= 0) return;
+    const long long xa = std::max<long long>(cx - half_width + 1, 0);
+    const long long xb = std::min<long long>(cx + half_width - 1, kScreenWidth - 1);
+    if (xa <= xb) {
+      DirectSpans row(p);
+      fill_row_in_pieces(row, cx, cy, 0, xa, xb, fill);
     }
-    if (x <= hi) stretch(x);
-    if (run >= 0) out.span(run, xb, y, fill);
   }
 
  private:
+  struct Half;
+
+  // fill_row for a row off the centre's in half, when each window is empty
+  // or the one pixel of a lattice ray (which is kept) and the windows are
+  // apart: the kept pixels are then the stretches kept with the windows'
+  // pixels next to them. False, writing nothing, for any other row.
+  [[gnu::always_inline]] bool fill_simple_row(DirectSpans& out, const Half& half, long long cx,
+                                              long long y, long long dy_up, long long xa,
+                                              long long xb, std::uint8_t fill) const {
+    if (half.count == 0) {  // no ray crosses: the row is one stretch
+      if (half.left_kept) out.span(xa, xb, y, fill);
+      return true;
+    }
+    const long long lo = xa - cx, hi = xb - cx;
+    const Window first = window(rays_[half.rays[0]], dy_up, lo, hi);
+    if (!first.simple()) return false;
+    if (half.count == 1) {
+      if (half.left_kept) {
+        if (first.hi >= lo) out.span(xa, cx + first.hi, y, fill);
+      } else if (first.lo <= hi) {
+        out.span(cx + first.lo, xb, y, fill);
+      }
+      return true;
+    }
+    const Window second = window(rays_[half.rays[1]], dy_up, lo, hi);
+    const Window& l = second.lo < first.lo ? second : first;
+    const Window& r = second.lo < first.lo ? first : second;
+    if (!second.simple() || l.hi >= r.lo) return false;
+    if (half.left_kept) {
+      if (l.hi >= lo) out.span(xa, cx + l.hi, y, fill);
+      if (r.lo <= hi) out.span(cx + r.lo, xb, y, fill);
+    } else if (l.lo <= r.hi) {
+      out.span(cx + l.lo, cx + r.hi, y, fill);
+    }
+    return true;
+  }
+
+  // fill_row piece by piece.
+  void fill_row_in_pieces(DirectSpans& out, long long cx, long long y, long long dy_up,
+                          long long xa, long long xb, std::uint8_t fill) const {
+    const long long lo = xa - cx, hi = xb - cx;
+    RowSpans row(out, cx, y, fill);
+    if (dy_up == 0) {
+      // The centre divides its row: each side is one stretch, kept as its
+      // pixel next to the centre is.
+      row.piece(lo, std::min(hi, -1LL), lo < 0 && keeps(lo, 0));
+      row.piece(std::max(lo, 0LL), std::min(hi, 0LL), true);
+      const long long right = std::max(lo, 1LL);
+      row.piece(right, hi, right <= hi && keeps(right, 0));
+      row.finish();
+      return;
+    }
+    const Half& half = dy_up > 0 ? above_ : below_;
+    if (half.count == 0) {
+      if (half.left_kept) out.span(xa, xb, y, fill);
+      return;
+    }
+    // A stretch between windows is kept as the one left of all crossings,
+    // switched by each ray crossed on the way.
+    const bool left = half.left_kept;
+    Window first = window(rays_[half.rays[0]], dy_up, lo, hi), second{};
+    if (half.count == 2) {
+      second = window(rays_[half.rays[1]], dy_up, lo, hi);
+      if (second.lo < first.lo) std::swap(first, second);
+    }
+    row.piece(lo, first.lo - 1, left);
+    long long x = decide(row, first, first.lo, dy_up);
+    if (half.count == 1) {
+      row.piece(x, hi, !left);
+    } else {
+      row.piece(x, second.lo - 1, !left);
+      x = decide(row, second, std::max(x, second.lo), dy_up);
+      row.piece(x, hi, left);
+    }
+    row.finish();
+  }
+
+  // Where a row crosses a ray, the pixels lo..hi (none when hi = lo - 1, the
+  // crossing then lying between lo - 1 and lo), clipped to the row, are
+  // decided one by one.
+  struct Window {
+    long long lo, hi;
+    bool on_ray;  // its one pixel lies on a lattice ray
+    // No pixel, or the one pixel of a lattice ray.
+    bool simple() const { return hi < lo || (hi == lo && on_ray); }
+  };
+
+  // One row's spans from pieces given left to right, in pixels from the
+  // centre: touching kept pieces make one span.
+  class RowSpans {
+   public:
+    RowSpans(DirectSpans& out, long long cx, long long y, std::uint8_t fill)
+        : out_(out), cx_(cx), y_(y), fill_(fill) {}
+    // Pixels from..to (none when to < from), all kept or all not.
+    void piece(long long from, long long to, bool in) {
+      if (to < from) return;
+      if (in) {
+        if (!open_) start_ = from;
+        open_ = true;
+        end_ = to;
+      } else {
+        finish();
+      }
+    }
+    void finish() {
+      if (open_) out_.span(cx_ + start_, cx_ + end_, y_, fill_);
+      open_ = false;
+    }
+
+   private:
+    DirectSpans& out_;
+    long long cx_, y_;
+    std::uint8_t fill_;
+    bool open_ = false;
+    long long start_ = 0, end_ = 0;
+  };
+
   // A boundary ray from the centre: its direction (c, s), and how far from
   // its crossing with a row (in pixels) a pixel of the inside can lie and
   // still be within the angle slack of the ray. A lattice ray (a multiple
@@ -791,6 +896,7 @@ class PieWedge {
   struct Ray {
     double c = 1, s = 0, cot = 0, reach = 0;
     bool lattice = false;
+    long long lattice_cot = 0;  // cot of a lattice ray crossing rows: -1, 0 or 1
   };
   // The rays that cross the rows above (or below) the centre, and whether
   // such a row's pixels left of every crossing are kept.
@@ -800,8 +906,10 @@ class PieWedge {
     bool left_kept = false;
   };
 
-  // Floor and ceiling of v, which lies within the screen's reach of the
-  // centre (any int plus a little), far inside the range of long long.
+  // Floor and ceiling of v, a crossing of a row and a ray: the rays are
+  // whole degrees, at least 1 degree off the rows, so v lies within 58
+  // times the largest radius of the centre, far inside the range of long
+  // long.
   static long long floor_of(double v) {
     const long long t = static_cast<long long>(v);
     return static_cast<double>(t) > v ? t - 1 : t;
@@ -826,6 +934,7 @@ class PieWedge {
     }
     if (ray.s == 0) return;
     ray.cot = ray.c / ray.s;
+    ray.lattice_cot = static_cast<long long>(ray.cot);
     // A pixel of the inside is less than 2 radius + 2 from the centre; at a
     // distance h along the row from the crossing it is h |s| from the ray's
     // line, so beyond the reach its angle differs from the ray's by more
@@ -834,6 +943,27 @@ class PieWedge {
     // window is its one pixel on the ray.)
     ray.reach =
         kAngleSlack * kDegree * static_cast<double>(2 * radius + 2) / std::abs(ray.s) + 1e-3;
+  }
+
+  // The window of the ray's crossing with the row dy_up (not 0) whose
+  // pixels lo..hi it crosses.
+  static Window window(const Ray& ray, long long dy_up, long long lo, long long hi) {
+    if (ray.lattice) {
+      // The crossing is the whole pixel on the ray and the reach is below a
+      // pixel: the window is that pixel, in whole numbers.
+      const long long cross = ray.lattice_cot * dy_up;
+      return {std::clamp(cross, lo, hi + 1), std::clamp(cross, lo - 1, hi), true};
+    }
+    const double cross = ray.cot * static_cast<double>(dy_up);
+    return {std::clamp(ceil_of(cross - ray.reach), lo, hi + 1),
+            std::clamp(floor_of(cross + ray.reach), lo - 1, hi), false};
+  }
+
+  // Decides the pixels from..w.hi of a window one by one; returns the pixel
+  // after the last one decided.
+  long long decide(RowSpans& row, const Window& w, long long from, long long dy_up) const {
+    for (; from <= w.hi; ++from) row.piece(from, from, w.on_ray || keeps(from, dy_up));
+    return from;
   }
 
   // Whether the slice keeps the pixel (dx, dy_up) from the centre: by the
@@ -930,21 +1060,32 @@ long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radiu
   const ArcRange range = arc_range(start_deg, end_deg);
   if (range.whole) {
     fill_inside(p, cx, cy, radius, radius, fill, KeepAll{});
+    draw_curve(p, cx, cy, radius, radius, range, pen, &e);
+    return p.finish();
+  }
+  const PieWedge wedge(range, radius);
+  if (detail::QuarterCurve::fits(radius, radius)) {
+    // One walk of the quarter for the inside's rows and the arc.
+    detail::QuarterCurve q;
+    detail::walk_quarter_into(radius, radius, q, [](int, int) { return false; });
+    if (cx + radius >= 0 && cx - radius < kScreenWidth && cy + radius >= 0 &&
+        cy - radius < kScreenHeight)
+      wedge.fill_rows(p, q, cx, cy, fill);
+    draw_curve(p, cx, cy, radius, radius, range, pen, &e, &q);
   } else {
-    const PieWedge wedge(range, radius);
-    DirectSpans out(p);
-    fill_inside(p, cx, cy, radius, radius, fill,
-                [&](long long y, long long dy_up, long long xa, long long xb) {
-                  wedge.fill_row(out, cx, y, dy_up, xa, xb, fill);
-                });
+    {
+      DirectSpans out(p);
+      fill_inside(p, cx, cy, radius, radius, fill,
+                  [&](long long y, long long dy_up, long long xa, long long xb) {
+                    wedge.fill_row(out, cx, y, dy_up, xa, xb, fill);
+                  });
+    }
+    draw_curve(p, cx, cy, radius, radius, range, pen, &e);
   }
-  draw_curve(p, cx, cy, radius, radius, range, pen, &e);
-  if (!range.whole) {
-    Pen solid = pen;
-    solid.pattern = kSolidPattern;
-    detail::draw_line(p, cx, cy, e.x_start, e.y_start, solid);
-    detail::draw_line(p, cx, cy, e.x_end, e.y_end, solid);
-  }
+  Pen solid = pen;
+  solid.pattern = kSolidPattern;
+  detail::draw_line(p, cx, cy, e.x_start, e.y_start, solid);
+  detail::draw_line(p, cx, cy, e.x_end, e.y_end, solid);
   return p.finish();
 }
 
