@@ -723,8 +723,8 @@ long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radiu
     // One walk of the quarter for the inside's rows and the arc.
     detail::QuarterCurve q;
     detail::walk_quarter_into(radius, radius, q, [](int, int) { return false; });
-    if (cx + radius >= 0 && cx - radius < kScreenWidth && cy + radius >= 0 &&
-        cy - radius < kScreenHeight)
+    const long long x = cx, y = cy, r = radius;  // far centres: no int overflow
+    if (x + r >= 0 && x - r < kScreenWidth && y + r >= 0 && y - r < kScreenHeight)
       wedge.fill_rows(p, q, cx, cy, fill);
     draw_curve(p, cx, cy, radius, radius, range, pen, &e, &q);
   } else {
