@@ -5,9 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -32,19 +29,16 @@ int during_plane_frame(int p) {
   return kPlanePhaseStart + 6 * (p - 1) + 3;
 }
 
-// A headless run on `video`, at noon, without the call trace unless `traced`;
-// `extra` adds to or overrides the settings. Its files are removed afterwards.
-KeptRun run_airstrike(const Settings& extra = {}, const std::string& video = "headless",
-                      bool traced = true) {
-  Settings settings = {{"VGA16_VIDEO", video}, {"VGA16_TIME", "12:00:00"}};
-  if (!traced) settings["VGA16_TRACE"] = "";
-  for (const auto& [name, value] : extra) settings[name] = value;
-  return keep_and_remove(run_headless("airstrike", "", settings));
+// A headless run at noon; `extra` adds to or overrides the settings. Its
+// files are removed afterwards.
+KeptRun run_airstrike(Settings extra = {}) {
+  extra.try_emplace("VGA16_TIME", "12:00:00");
+  return keep_and_remove(run_headless("airstrike", "", extra));
 }
 
-// A picture in the middle of the run.
+// A picture in the middle of the run, without the call trace.
 KeptRun run_until(int ms) {
-  return run_airstrike({{"VGA16_UNTIL", std::to_string(ms)}}, "headless", false);
+  return run_airstrike({{"VGA16_UNTIL", std::to_string(ms)}, {"VGA16_TRACE", ""}});
 }
 
 // The whole run, ended by input running out at the final wait.
@@ -374,7 +368,7 @@ TEST(Airstrike, FinalFlightLeavesItsTrailAndWaitsForEnter) {
 }
 
 TEST(Airstrike, FailedStartPrintsTheMessageAndDrawsNothing) {
-  auto run = run_airstrike({}, "none");
+  auto run = run_airstrike({{"VGA16_VIDEO", "none"}});
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
   EXPECT_EQ(run.result.out, "Graphics hardware not detected\n");
   EXPECT_FALSE(run.snapshot.has_value());

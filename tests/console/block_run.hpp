@@ -23,9 +23,6 @@
 #include <vector>
 
 #include "run/main_block.hpp"
-#include "run/run.hpp"
-#include "services/runtime.hpp"
-#include "settings/settings.hpp"
 
 namespace vga16::testing {
 

@@ -107,15 +107,18 @@ TEST(Terminal, ModeIsRestoredOnEveryWayOut) {
   EXPECT_FALSE(cooked(abrupt.mode()));
 }
 
+// A block that sets the terminal raw, then never calls the platform again.
+void stuck_outside_the_platform() {
+  KeyPressed();  // the terminal is raw from here on
+  for (volatile bool stuck = true; stuck;) {
+  }
+}
+
 // A program stuck outside the platform never reaches a call that could stop it: a second
 // signal right after the first still gives it its chance, a later one ends it at once,
 // giving the terminal its mode back.
 TEST(Terminal, ASecondSignalAtOnceLeavesAStuckProgramItsChance) {
-  TerminalBlock block(kHeadless, [] {
-    KeyPressed();  // the terminal is raw from here on
-    for (volatile bool stuck = true; stuck;) {
-    }
-  });
+  TerminalBlock block(kHeadless, stuck_outside_the_platform);
   ASSERT_TRUE(block.wait_for_raw_mode());
   block.signal(SIGINT);
   usleep(50000);
@@ -125,11 +128,7 @@ TEST(Terminal, ASecondSignalAtOnceLeavesAStuckProgramItsChance) {
 }
 
 TEST(Terminal, AStuckProgramEndsOnALaterSignal) {
-  TerminalBlock block(kHeadless, [] {
-    KeyPressed();
-    for (volatile bool stuck = true; stuck;) {
-    }
-  });
+  TerminalBlock block(kHeadless, stuck_outside_the_platform);
   ASSERT_TRUE(block.wait_for_raw_mode());
   block.signal(SIGINT);
   usleep(1200000);

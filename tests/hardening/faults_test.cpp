@@ -108,13 +108,12 @@ TEST_P(TerminalFault, LeavesTheTerminalSaneAndTheFilesWholeOrAbsent) {
   ASSERT_FALSE(timed_out) << run.output();
   if (c.fault == Fault::hang_up) {
     // The terminal's end of input may reach the program before SIGHUP does:
-    // then the run ends as input ended, with exit code 0.
+    // then the run ends as input ended, with exit code 0. A terminal that
+    // hung up has no mode left to restore.
     EXPECT_TRUE(code == c.exit_code || code == 0) << code << ": " << run.output();
   } else {
     EXPECT_EQ(code, c.exit_code) << run.output();
-  }
-  if (c.fault != Fault::hang_up) {
-    EXPECT_TRUE(run.mode_restored());  // a terminal that hung up has no mode left to restore
+    EXPECT_TRUE(run.mode_restored());
   }
 
   std::string why;

@@ -53,7 +53,7 @@ TEST(RecordingMemory, DoesNotGrowWithChangesOfTheBackground) {
   heap_left_after_recording(4);  // first use: buffers the library keeps
   const long long few = heap_left_after_recording(10);
   const long long many = heap_left_after_recording(310);
-  // A palette left behind per flash would be about 100 bytes each: 30 kB here.
+  // Anything left behind per flash, even 100 bytes, would come to 30 kB here.
   EXPECT_LT(many - few, 8 * 1024) << "after 10 flashes " << few << " bytes, after 310 " << many;
 }
 

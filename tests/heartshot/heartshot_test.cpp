@@ -17,11 +17,9 @@ namespace {
 
 // A headless run at the time of day `time`; `extra` adds to or overrides the
 // settings.
-ProgramRun RunHeartshot(const std::string& time, const std::string& keys,
-                        const Settings& extra = {}) {
-  Settings settings = {{"VGA16_TIME", time}};
-  for (const auto& [name, value] : extra) settings[name] = value;
-  return run_headless("heartshot", keys, settings);
+ProgramRun RunHeartshot(const std::string& time, const std::string& keys, Settings extra = {}) {
+  extra.try_emplace("VGA16_TIME", time);
+  return run_headless("heartshot", keys, extra);
 }
 
 int Arg(const TraceCall& c, std::size_t i) {

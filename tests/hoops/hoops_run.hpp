@@ -7,33 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/headless_run.hpp"
 
 namespace hoops_run {
 
 using vga16::testing::TraceCall;
 
-struct HoopsRun {
-  vga16::testing::RunResult result;
-  std::vector<TraceCall> trace;
-  std::filesystem::path dir;
-};
+using HoopsRun = vga16::testing::ProgramRun;
 
 // Runs hoops with the keys and any further settings; the trace and the snapshot (end.png)
 // land in a fresh directory.
-inline HoopsRun RunHoops(const std::string& keys,
-                         const std::map<std::string, std::string>& extra = {}) {
-  HoopsRun run;
-  run.dir = vga16::testing::temp_dir("hoops");
-  std::map<std::string, std::string> env = {{"VGA16_VIDEO", "headless"},
-                                            {"VGA16_SPEED", "fast"},
-                                            {"VGA16_KEYS", keys},
-                                            {"VGA16_TRACE", (run.dir / "trace.txt").string()},
-                                            {"VGA16_SNAPSHOT", (run.dir / "end.png").string()}};
-  for (const auto& [name, value] : extra) env[name] = value;
-  run.result = vga16::testing::run_program("hoops", env);
-  run.trace = vga16::testing::read_trace(run.dir / "trace.txt");
-  return run;
+inline HoopsRun RunHoops(const std::string& keys, const vga16::testing::Settings& extra = {}) {
+  return vga16::testing::run_headless("hoops", keys, extra);
 }
 
 // The same key token `times` times, blank-separated.

@@ -4,7 +4,6 @@
 // the final wait for a key.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -268,9 +267,9 @@ TEST(Hopper, ErasedRopeCutsGapsIntoTheGroundBesideTheFigure) {
   // Inside the rise, in its frame j = 57, with the rope under the feet.
   ProgramRun rising = run_hopper(typed("1 1"), "", "460ms");
   for (const ProgramRun* r : {&one, &three, &rising}) ASSERT_EQ(r->result.exit_code, 0);
-  Snapshot a = read_snapshot(one.dir / "end.png");
-  Snapshot b = read_snapshot(three.dir / "end.png");
-  Snapshot mid = read_snapshot(rising.dir / "end.png");
+  Snapshot a = one.picture();
+  Snapshot b = three.picture();
+  Snapshot mid = rising.picture();
 
   std::set<int> gaps = ground_gaps(a);
   ASSERT_FALSE(gaps.empty());
@@ -293,7 +292,7 @@ TEST(Hopper, ErasedRopeCutsGapsIntoTheGroundBesideTheFigure) {
 TEST(Hopper, MeadowAndTheFigureAtRest) {
   ProgramRun run = run_hopper(typed("0 1", "x"));
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
-  Snapshot shot = read_snapshot(run.dir / "end.png");
+  Snapshot shot = run.picture();
   ASSERT_EQ(shot.palette.size(), 16u);
   EXPECT_EQ(shot.palette[0], (std::array<std::uint8_t, 3>{255, 255, 255}))
       << "colour 0 shows white";

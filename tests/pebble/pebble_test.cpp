@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,18 +24,14 @@ constexpr int kRipplesStart = kFallStart + 121 * 20;
 constexpr int kRippleStep = 90 + 80 + 50;
 constexpr int kEnd = kRipplesStart + 8 * kRippleStep;
 
-// A headless run on `video` without the call trace unless `traced`;
-// `extra` adds to or overrides the settings. Its files are removed afterwards.
-KeptRun run_pebble(const Settings& extra = {}, const std::string& video = "headless",
-                   bool traced = true) {
-  Settings settings = {{"VGA16_VIDEO", video}};
-  if (!traced) settings["VGA16_TRACE"] = "";
-  for (const auto& [name, value] : extra) settings[name] = value;
-  return keep_and_remove(run_headless("pebble", "", settings));
+// A headless run; `extra` adds to or overrides the settings. Its files are
+// removed afterwards.
+KeptRun run_pebble(const Settings& extra = {}) {
+  return keep_and_remove(run_headless("pebble", "", extra));
 }
 
 Snapshot snapshot_at(int ms) {
-  auto run = run_pebble({{"VGA16_UNTIL", std::to_string(ms)}}, "headless", false);
+  auto run = run_pebble({{"VGA16_UNTIL", std::to_string(ms)}, {"VGA16_TRACE", ""}});
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
   if (!run.snapshot) throw std::runtime_error("no snapshot at " + std::to_string(ms));
   return *run.snapshot;
@@ -266,7 +259,7 @@ TEST(Pebble, FinalPictureKeepsTheRaisedArmAndEndsOnAKey) {
 }
 
 TEST(Pebble, WithoutGraphicsTheFirstLineStopsTheRun) {
-  auto run = run_pebble({}, "none");
+  auto run = run_pebble({{"VGA16_VIDEO", "none"}});
   EXPECT_EQ(run.result.exit_code, 1);
   EXPECT_NE(run.result.out.find("BGI Error: Graphics not initialized (use InitGraph)"),
             std::string::npos)

@@ -245,6 +245,10 @@ TEST(FloodFill, PaintsCountsAndReportsExactlyTheRegionOfManyRuns) {
              Pen{colour});
     };
   };
+  auto ring_grid = [](Surface& s) {
+    for (int y = 8; y < kScreenHeight; y += 16)
+      for (int x = 8; x < kScreenWidth; x += 16) ellipse_arc(s, x, y, 0, 360, 5, 5, Pen{kBorder});
+  };
   const Case cases[] = {
       {"comb of 3-pixel corridors", walls(2, 4, kBorder), {0, 0}, kFill},
       {"the comb filled with the border colour", walls(2, 4, kBorder), {0, 0}, kBorder},
@@ -280,22 +284,8 @@ TEST(FloodFill, PaintsCountsAndReportsExactlyTheRegionOfManyRuns) {
        },
        {330, 2},
        kFill},
-      {"rings on a grid",
-       [](Surface& s) {
-         for (int y = 8; y < kScreenHeight; y += 16)
-           for (int x = 8; x < kScreenWidth; x += 16)
-             ellipse_arc(s, x, y, 0, 360, 5, 5, Pen{kBorder});
-       },
-       {0, 0},
-       kFill},
-      {"the inside of one ring of the grid",
-       [](Surface& s) {
-         for (int y = 8; y < kScreenHeight; y += 16)
-           for (int x = 8; x < kScreenWidth; x += 16)
-             ellipse_arc(s, x, y, 0, 360, 5, 5, Pen{kBorder});
-       },
-       {72, 72},
-       kFill},
+      {"rings on a grid", ring_grid, {0, 0}, kFill},
+      {"the inside of one ring of the grid", ring_grid, {72, 72}, kFill},
       {"a region split by lines and dots of the fill colour",
        [](Surface& s) {
          rectangle(s, 50, 40, 600, 440, pen(1));

@@ -3,7 +3,6 @@
 // the final key.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -177,10 +176,10 @@ TEST(Snowman, BallStaysInsideItsCircleAndLeavesNoWhite) {
   ProgramRun sliding = run_snowman("", "2275ms");
   for (const ProgramRun* r : {&first, &second, &last, &sliding})
     ASSERT_EQ(r->result.exit_code, 0) << r->result.err;
-  Snapshot a = read_snapshot(first.dir / "end.png");
-  Snapshot b = read_snapshot(second.dir / "end.png");
-  Snapshot c = read_snapshot(last.dir / "end.png");
-  Snapshot d = read_snapshot(sliding.dir / "end.png");
+  Snapshot a = first.picture();
+  Snapshot b = second.picture();
+  Snapshot c = last.picture();
+  Snapshot d = sliding.picture();
 
   int white_a = 0, white_b = 0, white_c = 0;
   std::vector<std::string> strays;  // pixels where none of the rules holds
@@ -222,7 +221,7 @@ TEST(Snowman, BallStaysInsideItsCircleAndLeavesNoWhite) {
 TEST(Snowman, FinalPictureHasTheBucketOverTheEyes) {
   ProgramRun run = run_snowman("@0 x");
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
-  Snapshot shot = read_snapshot(run.dir / "end.png");
+  Snapshot shot = run.picture();
   ASSERT_EQ(shot.palette.size(), 16u);
   EXPECT_EQ(shot.palette[0], (std::array<std::uint8_t, 3>{170, 170, 170}))
       << "colour 0 shows light grey";

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -154,7 +153,7 @@ TEST(Truck, DriveRunsTwoHundredThirtyFramesToTheFrontWheelAt598) {
 TEST(Truck, FinalPictureShowsTheGreenTruckAtTheRightUnderTheSun) {
   ProgramRun run = run_headless("truck", "");
   ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
-  Snapshot shot = read_snapshot(run.dir / "end.png");
+  Snapshot shot = run.picture();
   ASSERT_EQ(shot.width, 640);
   ASSERT_EQ(shot.height, 480);
   const PixelExpectation pixels[] = {
@@ -232,7 +231,7 @@ TEST(Truck, LampPhasesShowTheStandingTruckInTheLightsColour) {
     SCOPED_TRACE(std::string("at ") + p.at);
     ProgramRun run = run_headless("truck", "", {{"VGA16_UNTIL", p.at}});
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
-    Snapshot shot = read_snapshot(run.dir / "end.png");
+    Snapshot shot = run.picture();
     EXPECT_EQ(shot.at(40, 230), p.truck) << "cargo box";
     EXPECT_EQ(shot.at(140, 250), p.truck) << "front mudguard top";
     EXPECT_EQ(shot.at(40, 250), p.truck) << "rear mudguard top";
@@ -250,11 +249,10 @@ TEST(Truck, SecondCopyBehavesIdentically) {
   ProgramRun second = run_headless("truck2", "@3s Enter");
   ASSERT_EQ(first.result.exit_code, 0) << first.result.err;
   ASSERT_EQ(second.result.exit_code, 0) << second.result.err;
-  std::string first_trace = read_file(first.dir / "trace.txt");
+  std::string first_trace = first.trace_text();
   ASSERT_FALSE(first_trace.empty());
-  EXPECT_EQ(read_file(second.dir / "trace.txt"), first_trace);
-  EXPECT_EQ(read_snapshot(second.dir / "end.png").values,
-            read_snapshot(first.dir / "end.png").values);
+  EXPECT_EQ(second.trace_text(), first_trace);
+  EXPECT_EQ(second.picture().values, first.picture().values);
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST(Wheels, DiscsAndTailLightShowTheState) {
     std::vector<Frame> ridden = frames_of(run.trace);
     ASSERT_EQ(ridden.size(), c.frame);
     ASSERT_EQ(ridden.back().pos_x, c.pos_x);
-    Snapshot shot = read_snapshot(run.dir / "end.png");
+    Snapshot shot = run.picture();
     const int x = c.pos_x + 3;  // the bike's and the rider's x
     EXPECT_EQ(shot.at(x + 7, 297 + 32), c.tail) << "tail light";
     EXPECT_EQ(shot.at(x + 208, 297 + 28), 14) << "headlight fairing";

@@ -27,7 +27,6 @@
 // row holds at most kScreenWidth / 2 of them (two runs are separated by a
 // border pixel), so the stack never holds more than
 // kScreenWidth / 2 * kScreenHeight spans, its capacity from the constructor.
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +35,7 @@
 #include "raster/colour_bits.hpp"
 #include "raster/plotter.hpp"
 #include "raster/raster.hpp"
+#include "raster/row_fill.hpp"
 
 namespace vga16::raster {
 
@@ -57,26 +57,6 @@ std::uint64_t bits_between(unsigned lo, unsigned hi) {
                                     detail::ColourPattern border) {
   for (unsigned w = 0; w < kWordsPerRow; ++w)
     row_closed[w] = detail::equal_bits(row_pixels + kBits * w, border);
-}
-
-// Sets the n pixels at px to colour: short runs with two overlapping
-// stores, long ones with memset.
-void fill_run(std::uint8_t* px, std::size_t n, std::uint8_t colour) {
-  if (n >= 16) {
-    std::memset(px, colour, n);
-  } else if (n >= 8) {
-    const std::uint64_t bytes = std::uint64_t{0x0101010101010101} * colour;
-    std::memcpy(px, &bytes, 8);
-    std::memcpy(px + n - 8, &bytes, 8);
-  } else if (n >= 4) {
-    const std::uint32_t bytes = 0x01010101u * colour;
-    std::memcpy(px, &bytes, 4);
-    std::memcpy(px + n - 4, &bytes, 4);
-  } else {
-    px[0] = colour;
-    px[n / 2] = colour;
-    px[n - 1] = colour;
-  }
 }
 
 struct Run {
@@ -139,7 +119,7 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
     return row;
   };
   auto paint = [&](unsigned ny, unsigned x1, unsigned x2) __attribute__((always_inline)) {
-    fill_run(pixels + std::size_t{ny} * kScreenWidth + x1, x2 - x1 + 1, fill);
+    detail::fill_run(pixels + std::size_t{ny} * kScreenWidth + x1, x2 - x1 + 1, fill);
     count += x2 - x1 + 1;
     row_state[ny] = kPainted;
   };

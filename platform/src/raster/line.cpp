@@ -21,8 +21,9 @@
 // Most lines have both ends on the screen (and a thick one its neighbours
 // too). Those need no clipping: one walk from the first end given steps an
 // index through the pixels, all three of a thick line at each step, with a
-// pattern as a rotating register, and the count and the changed rectangle
-// come from the pattern and the closed form, not from the walk.
+// pattern as a rotating register. The count comes from the pattern, not from
+// the walk; the changed rectangle from the ends, or for a patterned line from
+// its first set pixel and the place where the walk stops.
 #include <algorithm>
 #include <array>
 #include <bit>

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "raster/row_fill.hpp"
 #include "surface/surface.hpp"
