@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "display/palette.hpp"
 #include "display/recorder.hpp"
@@ -20,6 +21,16 @@ void paint(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t value) {
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) s.row(y)[x] = value;
   s.changed.add(x1, y1, x2, y2);
+}
+
+// The colours the screen shows, row by row, as a decoded picture gives them.
+std::vector<Colour> colours_of(const Surface& s) {
+  std::vector<Colour> out;
+  for (std::uint8_t v : s.pixels) {
+    const Rgb& c = kPalette[v == 0 ? s.background : v];
+    out.push_back({c.r, c.g, c.b});
+  }
+  return out;
 }
 
 // A recorder fed the way the displays feed it: changes first, then the
@@ -49,6 +60,22 @@ class RecorderTest : public ::testing::Test {
     EXPECT_TRUE(recorder_->finish(*screen_, t_ms, &why)) << why;
     recorder_.reset();
     return read_gif(path_);
+  }
+  // Starts at 0, makes each step sampled 20 ms after the one before (a
+  // frame each) and finishes; `pictures` gets the colours the screen shows
+  // at the start and after each step.
+  testing::Gif record_steps(std::span<const std::function<void(Surface&)>> steps,
+                            std::vector<std::vector<Colour>>& pictures) {
+    start(0);
+    pictures = {colours_of(*screen_)};
+    double t = 0;
+    for (const auto& step : steps) {
+      step(*screen_);
+      advance(t, t + 20);
+      t += 20;
+      pictures.push_back(colours_of(*screen_));
+    }
+    return finish(t);
   }
 
   std::unique_ptr<Surface> screen_ = std::make_unique<Surface>();
@@ -145,16 +172,6 @@ TEST_F(RecorderTest, ABackgroundChangeRepaintsValueZeroPixelsFromTheOneColourTab
     EXPECT_FALSE(gif.frames[i].local_palette) << "frame " << i << ": every colour is in the file's";
 }
 
-// The colours the screen shows, row by row, as a decoded picture gives them.
-std::vector<Colour> colours_of(const Surface& s) {
-  std::vector<Colour> out;
-  for (std::uint8_t v : s.pixels) {
-    const Rgb& c = kPalette[v == 0 ? s.background : v];
-    out.push_back({c.r, c.g, c.b});
-  }
-  return out;
-}
-
 // Values that every stored form finds costly to code.
 void paint_noise(Surface& s, int x1, int y1, int x2, int y2, unsigned seed) {
   for (int y = y1; y <= y2; ++y)
@@ -168,8 +185,6 @@ void paint_noise(Surface& s, int x1, int y1, int x2, int y2, unsigned seed) {
 TEST_F(RecorderTest, EachFrameComposesTheScreenAsItWasWhateverFormItIsStoredIn) {
   paint_noise(*screen_, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 7);
   screen_->changed.clear();
-  start(0);
-  std::vector<std::vector<Colour>> expected{colours_of(*screen_)};
   // Each step one sample, so each is one frame.
   const std::function<void(Surface&)> steps[] = {
       // Two far corners: the noise between them is kept as it was.
@@ -202,14 +217,8 @@ TEST_F(RecorderTest, EachFrameComposesTheScreenAsItWasWhateverFormItIsStoredIn) 
         s.changed.add(20, 10, 50, 10);
       },
   };
-  double t = 0;
-  for (const auto& step : steps) {
-    step(*screen_);
-    advance(t, t + 20);
-    t += 20;
-    expected.push_back(colours_of(*screen_));
-  }
-  auto gif = finish(t);
+  std::vector<std::vector<Colour>> expected;
+  auto gif = record_steps(steps, expected);
   ASSERT_EQ(gif.frames.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
     EXPECT_TRUE(gif.picture_after(i + 1) == expected[i]) << "after frame " << i;
@@ -293,8 +302,6 @@ TEST_F(RecorderTest, TheTableListsTheFirstPicturesColoursFirstAndFramesCodeOnlyT
   paint(*screen_, 100, 100, 299, 199, 14);
   paint(*screen_, 400, 400, 409, 409, 4);
   screen_->changed.clear();
-  start(0);
-  std::vector<std::vector<Colour>> expected{colours_of(*screen_)};
   const std::function<void(Surface&)> steps[] = {
       [](Surface& s) { paint(s, 10, 10, 59, 59, 14); },    // the second index only
       [](Surface& s) { paint(s, 500, 20, 519, 39, 15); },  // the last index
@@ -304,14 +311,8 @@ TEST_F(RecorderTest, TheTableListsTheFirstPicturesColoursFirstAndFramesCodeOnlyT
         s.changed.add_all();
       },
   };
-  double t = 0;
-  for (const auto& step : steps) {
-    step(*screen_);
-    advance(t, t + 20);
-    t += 20;
-    expected.push_back(colours_of(*screen_));
-  }
-  auto gif = finish(t);
+  std::vector<std::vector<Colour>> expected;
+  auto gif = record_steps(steps, expected);
   ASSERT_EQ(gif.frames.size(), expected.size());
   const auto colour = [](int c) { return Colour{kPalette[c].r, kPalette[c].g, kPalette[c].b}; };
   ASSERT_EQ(gif.frames[0].palette.size(), 16u);

@@ -162,6 +162,17 @@ std::uint8_t nibble(const std::vector<std::uint8_t>& image, int w, int i, int j)
   return i % 2 == 0 ? byte >> 4 : byte & 0x0F;
 }
 
+// The screen after the first `rows` rows of image (w wide) are put at
+// (x, y), by the layout.
+void put_by_model(decltype(Surface::pixels)& pixels, const std::vector<std::uint8_t>& image, int w,
+                  int rows, int x, int y, PutMode mode) {
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < w; ++i) {
+      std::uint8_t& p = pixels[static_cast<std::size_t>(y + j) * kScreenWidth + x + i];
+      p = mode == PutMode::copy ? nibble(image, w, i, j) : p ^ nibble(image, w, i, j);
+    }
+}
+
 // An image of w x h with random bytes everywhere, padding nibbles included.
 std::vector<std::uint8_t> random_image(int w, int h, std::mt19937& rng) {
   std::vector<std::uint8_t> image(4 + static_cast<std::size_t>((w + 1) / 2) * h);
@@ -197,11 +208,7 @@ TEST_P(ImageRows, PutWritesExactlyTheImagesPixelsAtEveryWidthAndColumn) {
       for (const PutMode mode : {PutMode::copy, PutMode::exclusive_or}) {
         s->changed.clear();
         auto expected = s->pixels;
-        for (int j = 0; j < h; ++j)
-          for (int i = 0; i < w; ++i) {
-            std::uint8_t& p = expected[static_cast<std::size_t>(y + j) * kScreenWidth + x + i];
-            p = mode == PutMode::copy ? nibble(image, w, i, j) : p ^ nibble(image, w, i, j);
-          }
+        put_by_model(expected, image, w, h, x, y, mode);
         const char* how = mode == PutMode::copy ? "copy" : "exclusive-or";
         ASSERT_EQ(put_image(*s, x, y, image, mode), static_cast<long>(w) * h)
             << how << " of " << w << " x " << h << " at " << x << ", " << y;
@@ -228,11 +235,7 @@ TEST_P(ImageRows, PutOfWholeScreenRowsAndOfRowsCutAtTheBottom) {
     for (const PutMode mode : {PutMode::copy, PutMode::exclusive_or}) {
       scatter(*s, static_cast<unsigned>(rng()));
       auto expected = s->pixels;
-      for (int j = 0; j < rows; ++j)
-        for (int i = 0; i < b.w; ++i) {
-          std::uint8_t& p = expected[static_cast<std::size_t>(b.y + j) * kScreenWidth + b.x + i];
-          p = mode == PutMode::copy ? nibble(image, b.w, i, j) : p ^ nibble(image, b.w, i, j);
-        }
+      put_by_model(expected, image, b.w, rows, b.x, b.y, mode);
       EXPECT_EQ(put_image(*s, b.x, b.y, image, mode), static_cast<long>(b.w) * rows);
       EXPECT_EQ(s->pixels, expected) << b.w << " x " << b.h << " at " << b.x << ", " << b.y;
     }

@@ -213,7 +213,7 @@ int Recorder::prepare_forms(const ChangedRect& rect, std::uint8_t background) {
       const std::uint8_t index = index_of_colour_[colour];
       out[x] = index;
       highest = std::max<int>(highest, index);
-      if (before_known_ && was[x] == colour) {
+      if (before_known_ && was[x] == index) {
         any_kept = true;
       } else {
         changed[index] = true;
@@ -236,7 +236,7 @@ int Recorder::prepare_forms(const ChangedRect& rect, std::uint8_t background) {
     int previous = -1;
     for (int x = 0; x < width; ++x) {
       const GifByteType index = whole[row + x];
-      const bool kept = before_known_ && index_of_colour_[was[x]] == index;
+      const bool kept = before_known_ && was[x] == index;
       transparent[row + x] = kept ? static_cast<GifByteType>(clear) : index;
       // A kept pixel of the colour before it goes on with that colour's run,
       // unless its index is too wide for the codes.
@@ -306,11 +306,10 @@ void Recorder::write_frame(const ChangedRect& rect, std::uint8_t background, int
     fail("a frame could not be written");
     return;
   }
-  for (int y = rect.y1; y <= rect.y2; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + rect.x1;
-    for (int x = 0; x < width; ++x)
-      before_[at + x] = shown_[at + x] == 0 ? background : shown_[at + x];
-  }
+  for (int y = 0; y < height; ++y)
+    std::memcpy(before_.data() + static_cast<std::size_t>(rect.y1 + y) * kScreenWidth + rect.x1,
+                forms_[kWhole].data() + static_cast<std::size_t>(y) * width,
+                static_cast<std::size_t>(width));
   before_known_ = true;
 }
 

@@ -87,8 +87,8 @@ class Recorder {
   // The picture the file shows once the pending frame is written.
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_{};
   std::uint8_t shown_background_ = 0;
-  // The colours (indices of the 16) the file shows before the pending
-  // frame, once a frame is written.
+  // The index in the file's colour table of each pixel the file shows
+  // before the pending frame, once a frame is written.
   std::array<std::uint8_t, kScreenPixels> before_{};
   bool before_known_ = false;
   // The pending frame's rectangle row by row in each form.

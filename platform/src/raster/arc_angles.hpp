@@ -28,12 +28,17 @@ inline ArcRange arc_range(int start_deg, int end_deg) {
   return r;
 }
 
+// x within [-720, 1080) brought into [0, 360).
+inline double mod360(double x) {
+  while (x < 0) x += 360.0;
+  while (x >= 360.0) x -= 360.0;
+  return x;
+}
+
 // Offset of angle t (degrees) counter-clockwise from the arc's start, in
 // [0, 360), with angles a hair below the start counted as the start.
 inline double offset_from_start(const ArcRange& r, double t) {
-  double off = t - r.start;
-  while (off < 0) off += 360.0;
-  while (off >= 360.0) off -= 360.0;
+  double off = mod360(t - r.start);
   if (off > 360.0 - kAngleSlack) off = 0;
   return off;
 }

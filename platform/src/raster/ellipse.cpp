@@ -32,6 +32,7 @@ using detail::DirectSpans;
 using detail::in_arc;
 using detail::kAngleSlack;
 using detail::kDegree;
+using detail::mod360;
 using detail::offset_from_start;
 using detail::PieWedge;
 using detail::Plotter;
@@ -125,10 +126,6 @@ class ArcSides {
   // given by quarter_of): wholly outside the arc, wholly inside and more
   // than delta from its ends, or neither ("near": each pixel is sided).
   Side quarter(int k, const ArcRange& r) const {
-    auto mod360 = [](double x) {
-      x = std::fmod(x, 360.0);
-      return x < 0 ? x + 360.0 : x;
-    };
     constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
     const double q0 = 90.0 * k - kMargin, q_len = 90.0 + 2 * kMargin;
     const double a0 = r.start - kMargin, a_len = r.length + 2 * kMargin;
@@ -164,39 +161,32 @@ class ArcSides {
   double length_, delta_deg_, cos_s_, sin_s_, cos_e_, sin_e_, sin_delta2_, a_, b_;
 };
 
-// A whole outline whose pixels (thick band included) all lie on the screen:
-// the same pixels as plot_curve_pixel puts, stored without clipping. The box
-// is symmetric about the centre (the axis pixels (0, b) and (a, 0) are drawn
-// and mirrored), so the quarter's reach gives it.
+// A whole thick outline whose band all lies on the screen: the same pixels
+// as plot_curve_pixel puts, stored without clipping. The box is symmetric
+// about the centre (the axis pixels (0, b) and (a, 0) are drawn and
+// mirrored), so the quarter's reach gives it.
 // Returns the smallest u of the pixels on the axis v = 0.
-long long draw_visible_outline(Plotter& p, long long cx, long long cy, long long a, long long b,
-                               const Pen& pen) {
+long long draw_visible_thick_outline(Plotter& p, long long cx, long long cy, long long a,
+                                     long long b, std::uint8_t c) {
   std::uint8_t* const pixels = p.surface().pixels.data();
-  const std::uint8_t c = pen.color;
-  const bool thick = pen.thickness == 3;
   long long reach_u = 0, reach_v = 0, axis_u = a;
   long n = 0;
   detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
-    const long long across = thick && steep ? 1 : 0, along = thick && !steep ? 1 : 0;
-    reach_u = std::max(reach_u, u + across);
-    reach_v = std::max(reach_v, v + along);
+    reach_u = std::max(reach_u, u + (steep ? 1 : 0));
+    reach_v = std::max(reach_v, v + (steep ? 0 : 1));
     if (v == 0) axis_u = std::min(axis_u, u);
     mirror(u, v, a, b, false, [&](long long du, long long dv, double) {
       std::uint8_t* at = pixels + (cy + dv) * kScreenWidth + (cx + du);
-      if (along) {
-        at[-kScreenWidth] = c;
-        at[0] = c;
-        at[kScreenWidth] = c;
-        n += 3;
-      } else if (across) {
+      if (steep) {
         at[-1] = c;
         at[0] = c;
         at[1] = c;
-        n += 3;
       } else {
+        at[-kScreenWidth] = c;
         at[0] = c;
-        ++n;
+        at[kScreenWidth] = c;
       }
+      n += 3;
     });
   });
   p.wrote(static_cast<int>(cx - reach_u), static_cast<int>(cy - reach_v),
@@ -256,13 +246,6 @@ double image_angle(int k, double t) {
   }
 }
 
-// x within [-720, 1080) brought into [0, 360).
-double mod360(double x) {
-  while (x < 0) x += 360.0;
-  while (x >= 360.0) x -= 360.0;
-  return x;
-}
-
 // A thin arc of a curve with QuarterCurve::fits, not whole. In each screen
 // quarter the images' angles run monotonically with the quarter's index, so
 // the arc's pixels there are at most two runs of indices, which change only
@@ -283,7 +266,6 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
   // of its slack and short of the other ray (whole degrees away, or the
   // same ray).
   constexpr double kBand = 2e-8, kNudge = 1e-5;
-  // The quarter angle where each boundary ray crosses each screen quarter.
   // The quarter angle t where each boundary ray crosses each screen quarter,
   // with its cosine and sine (from the ray's).
   struct Crossing {
@@ -532,7 +514,7 @@ void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b
     if (off_screen) return;  // only without ends, as tested above
     if (a > 0 && b > 0 && cx - a - margin >= 0 && cx + a + margin < kScreenWidth &&
         cy - b - margin >= 0 && cy + b + margin < kScreenHeight) {
-      axis_u = pen.thickness == 3 ? draw_visible_outline(p, cx, cy, a, b, pen)
+      axis_u = pen.thickness == 3 ? draw_visible_thick_outline(p, cx, cy, a, b, pen.color)
                                   : draw_visible_thin_outline(p, cx, cy, a, b, pen.color);
     } else {
       detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {

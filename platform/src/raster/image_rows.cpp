@@ -18,29 +18,6 @@
 namespace vga16::raster::detail {
 namespace {
 
-template <bool Xor>
-void put_pair(std::uint8_t* dst, std::uint8_t packed) {
-  if constexpr (Xor) {
-    dst[0] ^= packed >> 4;
-    dst[1] ^= packed & 0x0F;
-  } else {
-    dst[0] = packed >> 4;
-    dst[1] = packed & 0x0F;
-  }
-}
-
-template <bool Xor>
-void put_last_pixel(std::uint8_t* dst, std::uint8_t packed) {
-  if constexpr (Xor)
-    *dst ^= packed >> 4;
-  else
-    *dst = packed >> 4;
-}
-
-std::uint8_t pack_pair(const std::uint8_t* src) {
-  return static_cast<std::uint8_t>((src[0] & 0x0F) << 4 | (src[1] & 0x0F));
-}
-
 #if defined(__SSE2__)
 
 // 16 packed bytes to 32 pixels at dst; for exclusive-or, `under0` and
@@ -132,7 +109,7 @@ void pack_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t w) {
   } else {
     for (std::size_t k = 0; k < pairs; ++k) dst[k] = pack_pair(src + 2 * k);
   }
-  if (w % 2 == 1) dst[pairs] = static_cast<std::uint8_t>((src[w - 1] & 0x0F) << 4);
+  if (w % 2 == 1) dst[pairs] = pack_last_pixel(src + w - 1);
 }
 
 #else  // no SSE2: a pair at a time
@@ -147,7 +124,7 @@ void unpack_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t w) {
 void pack_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t w) {
   const std::size_t pairs = w / 2;
   for (std::size_t k = 0; k < pairs; ++k) dst[k] = pack_pair(src + 2 * k);
-  if (w % 2 == 1) dst[pairs] = static_cast<std::uint8_t>((src[w - 1] & 0x0F) << 4);
+  if (w % 2 == 1) dst[pairs] = pack_last_pixel(src + w - 1);
 }
 
 #endif

@@ -40,6 +40,33 @@ inline RowBlock merged_pack(const RowBlock& b) {
   return b;
 }
 
+// One packed byte's two pixels, the odd last pixel of a row, and their
+// packing: the pair-at-a-time steps every set of loops shares (plain C++,
+// inlined into the AVX2 loops too).
+template <bool Xor>
+inline void put_pair(std::uint8_t* dst, std::uint8_t packed) {
+  if constexpr (Xor) {
+    dst[0] ^= packed >> 4;
+    dst[1] ^= packed & 0x0F;
+  } else {
+    dst[0] = packed >> 4;
+    dst[1] = packed & 0x0F;
+  }
+}
+template <bool Xor>
+inline void put_last_pixel(std::uint8_t* dst, std::uint8_t packed) {
+  if constexpr (Xor)
+    *dst ^= packed >> 4;
+  else
+    *dst = packed >> 4;
+}
+inline std::uint8_t pack_pair(const std::uint8_t* src) {
+  return static_cast<std::uint8_t>((src[0] & 0x0F) << 4 | (src[1] & 0x0F));
+}
+inline std::uint8_t pack_last_pixel(const std::uint8_t* src) {
+  return static_cast<std::uint8_t>((src[0] & 0x0F) << 4);
+}
+
 void unpack_rows(const RowBlock& b);      // dst = the image's pixels
 void unpack_xor_rows(const RowBlock& b);  // dst ^= the image's pixels
 void pack_rows(const RowBlock& b);        // dst = the screen's pixels, packed

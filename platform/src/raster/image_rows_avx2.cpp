@@ -48,20 +48,6 @@ VGA16_AVX2 void unpack8(std::uint8_t* dst, const std::uint8_t* src, __m128i unde
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), pixels);
 }
 
-template <bool Xor>
-VGA16_AVX2 void put_pairs(std::uint8_t* dst, const std::uint8_t* src, std::size_t pairs) {
-  for (std::size_t k = 0; k < pairs; ++k) {
-    const std::uint8_t hi = src[k] >> 4, lo = src[k] & 0x0F;
-    if constexpr (Xor) {
-      dst[2 * k] ^= hi;
-      dst[2 * k + 1] ^= lo;
-    } else {
-      dst[2 * k] = hi;
-      dst[2 * k + 1] = lo;
-    }
-  }
-}
-
 // More than 32 pairs. With `head` (0: none) the row starts with an
 // unaligned vector and one `head` pairs on, where the stores become 32-byte
 // aligned (a store across two cache lines costs about two). Each vector that
@@ -86,14 +72,6 @@ VGA16_AVX2 void unpack_long_row(std::uint8_t* dst, const std::uint8_t* src, std:
   }
   for (; k < last; k += 16) unpack16<Xor>(dst + 2 * k, src + k, Xor ? load32(dst + 2 * k) : none);
   unpack16<Xor>(dst + 2 * last, src + last, under_last);
-}
-
-template <bool Xor>
-VGA16_AVX2 void put_last_pixel(std::uint8_t* dst, std::uint8_t packed) {
-  if constexpr (Xor)
-    *dst ^= packed >> 4;
-  else
-    *dst = packed >> 4;
 }
 
 // Rows of one width take the same steps, so the steps are chosen once for
@@ -132,7 +110,7 @@ VGA16_AVX2 void unpack_block(const RowBlock& b) {
     }
   } else {
     for (std::size_t r = 0; r < b.rows; ++r, dst += b.dst_stride, src += b.src_stride) {
-      put_pairs<Xor>(dst, src, pairs);
+      for (std::size_t k = 0; k < pairs; ++k) put_pair<Xor>(dst + 2 * k, src[k]);
       if (odd) put_last_pixel<Xor>(dst + 2 * pairs, src[pairs]);
     }
   }
@@ -183,10 +161,9 @@ VGA16_AVX2 void pack_block(const RowBlock& b) {
       pack16(dst, src);
       pack16(dst + pairs - 8, src + 2 * (pairs - 8));
     } else {
-      for (std::size_t k = 0; k < pairs; ++k)
-        dst[k] = static_cast<std::uint8_t>((src[2 * k] & 0x0F) << 4 | (src[2 * k + 1] & 0x0F));
+      for (std::size_t k = 0; k < pairs; ++k) dst[k] = pack_pair(src + 2 * k);
     }
-    if (odd) dst[pairs] = static_cast<std::uint8_t>((src[b.w - 1] & 0x0F) << 4);
+    if (odd) dst[pairs] = pack_last_pixel(src + b.w - 1);
   }
 }
 

@@ -67,25 +67,20 @@ VGA16_AVX512 void unpack_long_rows(const RowBlock& b) {
     unpack_row<Xor>(b.dst + r * b.dst_stride, b.src + r * b.src_stride, b.w);
 }
 
-void avx512_unpack_rows(const RowBlock& block) {
+template <bool Xor>
+void avx512_unpack(const RowBlock& block) {
   const RowBlock b = merged_unpack(block);
   if (b.w >= kLongRow)
-    unpack_long_rows<false>(b);
+    unpack_long_rows<Xor>(b);
+  else if constexpr (Xor)
+    avx2_unpack_xor_rows(b);
   else
     avx2_unpack_rows(b);
 }
 
-void avx512_unpack_xor_rows(const RowBlock& block) {
-  const RowBlock b = merged_unpack(block);
-  if (b.w >= kLongRow)
-    unpack_long_rows<true>(b);
-  else
-    avx2_unpack_xor_rows(b);
-}
-
 }  // namespace
 
-const RowKernelTable kAvx512RowKernels{avx512_unpack_rows, avx512_unpack_xor_rows, avx2_pack_rows};
+const RowKernelTable kAvx512RowKernels{avx512_unpack<false>, avx512_unpack<true>, avx2_pack_rows};
 
 }  // namespace vga16::raster::detail
 

@@ -160,11 +160,9 @@ class PieWedge {
       row.finish();
       return;
     }
+    // Off the centre's row only rows that some ray crosses come here: the
+    // others are simple.
     const Half& half = dy_up > 0 ? above_ : below_;
-    if (half.count == 0) {
-      if (half.left_kept) out.span(xa, xb, y, fill);
-      return;
-    }
     // A stretch between windows is kept as the one left of all crossings,
     // switched by each ray crossed on the way.
     const bool left = half.left_kept;

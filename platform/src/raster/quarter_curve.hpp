@@ -45,6 +45,17 @@ void walk_quarter_into(long long a, long long b, QuarterCurve& q, Stop&& stop) {
     n = at + 1;
     return at;
   };
+  // put's pixels from the last two stored without it.
+  auto take_up_stored = [&] {
+    if (n >= 1) {
+      qu = q.u[n - 1];
+      qv = q.v[n - 1];
+    }
+    if (n >= 2) {
+      pu = q.u[n - 2];
+      pv = q.v[n - 2];
+    }
+  };
   auto stopped = [&](int x, int y) {
     if (!stop(x, y)) return false;
     q.n = n - 1;  // the last one is still pending
@@ -81,14 +92,7 @@ void walk_quarter_into(long long a, long long b, QuarterCurve& q, Stop&& stop) {
     ay -= down & a2;
     y += static_cast<int>(down);
   }
-  if (n >= 1) {
-    qu = q.u[n - 1];
-    qv = q.v[n - 1];
-  }
-  if (n >= 2) {
-    pu = q.u[n - 2];
-    pv = q.v[n - 2];
-  }
+  take_up_stored();
   // Steep part: one pixel per row down to the axis. g is the term of the
   // midpoint (x + 1/2, y - 1): b2 (2 x + 1)^2 + 4 a2 (y - 1)^2 - 4 a2 b2.
   // Only its first pixels can meet a doubled corner.
@@ -127,14 +131,7 @@ void walk_quarter_into(long long a, long long b, QuarterCurve& q, Stop&& stop) {
       next_row();
     }
   }
-  if (n >= 1) {
-    qu = q.u[n - 1];
-    qv = q.v[n - 1];
-  }
-  if (n >= 2) {
-    pu = q.u[n - 2];
-    pv = q.v[n - 2];
-  }
+  take_up_stored();
   // A very flat ellipse meets the axis before its end.
   while (x < a) put(++x, 0);
   q.n = n;
