@@ -23,11 +23,12 @@ void paint(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t value) {
   s.changed.add(x1, y1, x2, y2);
 }
 
-// The colours the screen shows, row by row, as a decoded picture gives them.
+// The colours the screen shows, row by row, as a decoded picture gives them
+// (a value shows the colour of its low four bits, as on the window).
 std::vector<Colour> colours_of(const Surface& s) {
   std::vector<Colour> out;
   for (std::uint8_t v : s.pixels) {
-    const Rgb& c = kPalette[v == 0 ? s.background : v];
+    const Rgb& c = kPalette[v == 0 ? s.background : (v & 15)];
     out.push_back({c.r, c.g, c.b});
   }
   return out;
@@ -180,6 +181,33 @@ void paint_noise(Surface& s, int x1, int y1, int x2, int y2, unsigned seed) {
       s.row(y)[x] = static_cast<std::uint8_t>((seed >> 16) & 15);
     }
   s.changed.add(x1, y1, x2, y2);
+}
+
+// A value with bits above the four shows the colour of its low four, in
+// every frame, also where a frame keeps the pixels the file shows already.
+TEST_F(RecorderTest, ValuesAboveFifteenShowTheirLowFourBitsInEveryFrame) {
+  paint(*screen_, 0, 0, 319, kScreenHeight - 1, 0x1C);
+  paint(*screen_, 320, 0, kScreenWidth - 1, kScreenHeight - 1, 0x23);
+  screen_->changed.clear();
+  const std::function<void(Surface&)> steps[] = {
+      // Two far corners: everything between them is kept.
+      [](Surface& s) {
+        paint(s, 0, 0, 0, 0, 0x15);
+        paint(s, kScreenWidth - 1, kScreenHeight - 1, kScreenWidth - 1, kScreenHeight - 1, 5);
+      },
+      // The same colours under other values, and one pixel really changed.
+      [](Surface& s) {
+        paint(s, 10, 10, 99, 99, 12);
+        paint(s, 400, 10, 499, 99, 0x33);
+        paint(s, 200, 200, 200, 200, 0x1E);
+      },
+  };
+  std::vector<std::vector<Colour>> expected;
+  auto gif = record_steps(steps, expected);
+  ASSERT_EQ(gif.frames.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_TRUE(gif.picture_after(i + 1) == expected[i]) << "after frame " << i;
+  EXPECT_NE(gif.frames[1].transparent, NO_TRANSPARENT_COLOR) << "the corners' frame keeps pixels";
 }
 
 TEST_F(RecorderTest, EachFrameComposesTheScreenAsItWasWhateverFormItIsStoredIn) {
