@@ -24,7 +24,6 @@ PictureRect fit_picture(int out_w, int out_h);
 // the picture is smaller than the screen.
 struct PixelRun {
   int first, count;
-  bool operator==(const PixelRun&) const = default;
 };
 PixelRun picture_run(int from, int to, int screen, int picture);
 
