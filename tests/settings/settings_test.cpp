@@ -95,5 +95,13 @@ TEST(Settings, ABadOrUnknownSettingIsRefusedByName) {
   }
 }
 
+// A refused value stands in the message escaped, so that nothing in it ends
+// the quotes, breaks the line or acts on the terminal.
+TEST(Settings, ARefusedValueIsShownEscaped) {
+  std::string error;
+  EXPECT_FALSE(read({"VGA16_VIDEO=headless", "VGA16_SPEED=a\"b\\c\n\x1B[2J\x7F"}, &error));
+  EXPECT_EQ(error.rfind("VGA16_SPEED=\"a\\\"b\\\\c\\x0A\\x1B[2J\\x7F\": ", 0), 0u) << error;
+}
+
 }  // namespace
 }  // namespace vga16

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "console/console_parts.hpp"
+#include "console/escaped_text.hpp"
 #include "console/utf8.hpp"
 #include "cp866.hpp"
 
@@ -63,20 +64,7 @@ std::string quoted(std::string_view token) {
     cut = true;
   }
   std::string out = "\"";
-  for (char c : token) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      static constexpr char kHex[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
+  append_escaped(out, token);
   if (cut) out += "...";
   return out + "\"";
 }

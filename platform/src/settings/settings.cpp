@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "console/escaped_text.hpp"
+
 namespace vga16 {
 namespace {
 
@@ -87,24 +89,10 @@ std::string check_output(std::string_view value, std::string_view extension) {
 }
 
 // A name or value as a message shows it: on one line, with quotes,
-// backslashes and control characters escaped, so that nothing in it acts on
-// the terminal.
+// backslashes and control characters escaped.
 std::string shown(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte == 0x7F) {
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
+  console::append_escaped(out, text);
   return out;
 }
 

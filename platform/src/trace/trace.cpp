@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "console/console_parts.hpp"
+#include "console/escaped_text.hpp"
 
 namespace vga16 {
 
@@ -75,19 +76,8 @@ std::string trace_real(double v) {
 // Quoted, with \" and \\; control characters as \xHH, so that a text never
 // breaks the one line of its call.
 std::string trace_text(std::string_view cp866) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out = " \"";
-  for (char c : console::utf8_from_cp866(cp866)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
-      continue;
-    }
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
+  console::append_escaped(out, console::utf8_from_cp866(cp866));
   out += '"';
   return out;
 }
