@@ -1,11 +1,11 @@
 // The key-script parser, and the settings reader, on arbitrary text.
 //
 // Key script: a script that parses has times that start at 0 or later,
-// never decrease and are finite, and every extended-key lead 0 is followed
-// by a scan code; one that does not parse says why, with a position. The
-// same bytes are then read as an environment (lines of NAME=value, the
-// VGA16_ prefix added to each): reading never crashes, and a refusal names
-// a variable.
+// never decrease and stay within the clock's limit, and every extended-key
+// lead 0 is followed by a scan code; one that does not parse says why, with
+// a position. The same bytes are then read as an environment (lines of
+// NAME=value, the VGA16_ prefix added to each): reading never crashes, and a
+// refusal names a variable.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clock/clock_grid.hpp"
 #include "console/console_parts.hpp"
 #include "settings/settings.hpp"
 
@@ -39,6 +40,7 @@ void check_script(std::string_view script) {
   for (std::size_t i = 0; i < keys->size(); ++i) {
     const auto& key = (*keys)[i];
     expect(std::isfinite(key.time_ms) && key.time_ms >= last, "times never decrease");
+    expect(key.time_ms <= vga16::kClockLimitMs, "times stay within the clock's limit");
     last = key.time_ms;
     if (key.code == 0)
       expect(

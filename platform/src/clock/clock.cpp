@@ -1,5 +1,6 @@
 #include "clock/clock.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -13,6 +14,15 @@ namespace {
 // was busy, the process was stopped) forgives the lag instead of rushing
 // through the missed time at full speed.
 constexpr double kMaxLagMs = 250;
+// The clock is never ahead of real time by more than a refresh tick; a
+// sleep is cut to this, which keeps it a small duration whatever the clock.
+constexpr double kMaxSleepMs = 1000;
+
+// Every call that moves the clock, or moves it not at all, answers a stop
+// signal.
+void end_if_signalled() {
+  if (int sig = run::pending_signal()) run::end_program(128 + sig);
+}
 
 }  // namespace
 
@@ -33,69 +43,61 @@ void Clock::configure(double speed_factor, std::optional<double> until_ms, bool 
 
 void Clock::set_paced(bool paced) {
   paced_ = paced;
-  real_start_ = std::chrono::steady_clock::now() -
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double, std::milli>(now_ms_));
+  paced_from_real_ = std::chrono::steady_clock::now();
+  paced_from_ms_ = now_ms_;
 }
 
 void Clock::sleep_until_due(double t_ms) {
   using namespace std::chrono;
-  auto due =
-      real_start_ + duration_cast<steady_clock::duration>(duration<double, std::milli>(t_ms));
-  auto real_now = steady_clock::now();
-  if (due > real_now) {
-    std::this_thread::sleep_until(due);
-  } else if (duration<double, std::milli>(real_now - due).count() > kMaxLagMs) {
-    real_start_ += real_now - due;
+  const double real_ms = duration<double, std::milli>(steady_clock::now() - paced_from_real_).count();
+  const double ahead_ms = (t_ms - paced_from_ms_) - real_ms;
+  if (ahead_ms > 0) {
+    std::this_thread::sleep_for(duration<double, std::milli>(std::min(ahead_ms, kMaxSleepMs)));
+  } else if (-ahead_ms > kMaxLagMs) {
+    paced_from_ms_ += ahead_ms;  // t_ms is due now
   }
 }
 
 void Clock::advance(double ms) {
-  if (!(ms > 0)) return;
-  double from = now_ms_;
-  // Kept on a grid of whole nanoseconds, so that many small charges add up to
-  // exactly the time a key script names (0.02 fifty times is 1 ms, not a hair less).
-  double to = std::round((now_ms_ + ms) * 1e6) / 1e6;
-  if (!(to > from)) return;
-  bool stop = until_ms_ && to >= *until_ms_;
-  if (stop) to = *until_ms_;
-  if (paced_) {
-    // One step per refresh tick passed, each shown at its real moment.
-    for (double t = from; t < to;) {
-      double tick = next_refresh_after(t);
-      double step_end = tick < to ? tick : to;
-      if (step_end == tick) sleep_until_due(tick);
-      now_ms_ = step_end;
-      if (listener_) listener_(t, step_end);
-      t = step_end;
+  move_to(ms > 0 ? now_ms_ + ms : now_ms_);
+}
+
+void Clock::move_to(double to_ms) {
+  if (to_ms > now_ms_) {
+    const bool until_first = until_ms_ && *until_ms_ <= kClockLimitMs;
+    const double stop_ms = until_first ? *until_ms_ : kClockLimitMs;
+    const double to = to_ms >= stop_ms ? stop_ms : on_clock_grid(to_ms);
+    if (to > now_ms_) {
+      const double from = now_ms_;
+      if (paced_) {
+        // One step per refresh tick passed, each shown at its real moment.
+        for (double t = from; t < to;) {
+          const double tick = next_refresh_after(t);
+          const double step_end = tick < to ? tick : to;
+          if (step_end == tick) sleep_until_due(tick);
+          now_ms_ = step_end;
+          if (listener_) listener_(t, step_end);
+          end_if_signalled();
+          t = step_end;
+        }
+      } else {
+        now_ms_ = to;
+        if (listener_) listener_(from, to);
+      }
     }
-  } else {
-    now_ms_ = to;
-    if (listener_) listener_(from, to);
+    if (to >= stop_ms) {
+      char line[96];
+      std::snprintf(line, sizeof line, "stopped at %.3f ms (%s)", now_ms_,
+                    until_first ? "VGA16_UNTIL" : "the clock's limit of 100 days");
+      run::note(line);
+      run::end_program(0);
+    }
   }
-  if (stop) {
-    char line[96];
-    std::snprintf(line, sizeof line, "stopped at %.3f ms (VGA16_UNTIL)", now_ms_);
-    run::note(line);
-    run::end_program(0);
-  }
-  if (int sig = run::pending_signal()) run::end_program(128 + sig);
+  end_if_signalled();
 }
-
-namespace {
-
-// A call that moves the clock no further still answers a stop signal.
-void end_if_signalled() {
-  if (int sig = run::pending_signal()) run::end_program(128 + sig);
-}
-
-}  // namespace
 
 void Clock::charge_drawing(Work work, long pixels) {
-  if (speed_factor_ <= 0) {
-    end_if_signalled();
-    return;
-  }
+  if (speed_factor_ <= 0) return advance(0);
   double per_pixel = work == Work::block     ? Costs::block_pixel
                      : work == Work::outline ? Costs::outline_pixel
                                              : Costs::flood_pixel;
@@ -103,10 +105,7 @@ void Clock::charge_drawing(Work work, long pixels) {
 }
 
 void Clock::charge_console(long characters) {
-  if (speed_factor_ <= 0) {
-    end_if_signalled();
-    return;
-  }
+  if (speed_factor_ <= 0) return advance(0);
   advance(Costs::console_char * static_cast<double>(characters) / speed_factor_);
 }
 

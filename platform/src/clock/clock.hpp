@@ -3,9 +3,14 @@
 // so that programs without a Delay run at a pace a person can watch.
 //
 // Headless runs are virtual: the clock moves only by what it is charged.
-// A paced run (one with a window) also sleeps whenever the clock passes a
-// refresh tick ahead of the real time elapsed, so that the window shows each
-// refresh at its moment and a Delay(1000) lasts a second.
+// A paced run (one with a window, or one whose keys come from a live
+// terminal) also sleeps whenever the clock passes a refresh tick ahead of the
+// real time elapsed, so that the window shows each refresh at its moment and
+// a Delay(1000) lasts a second.
+//
+// The clock spans at most kClockLimitMs: it stops the run at VGA16_UNTIL or
+// at that limit, whichever comes first. Every move of it, and every call that
+// moves it not at all, answers a pending stop signal.
 //
 // The screen is refreshed at every tick of kRefreshMs. A drawing call writes
 // all its pixels at the clock time it starts and is charged afterwards, so a
@@ -15,6 +20,8 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+
+#include "clock/clock_grid.hpp"
 
 namespace vga16 {
 
@@ -40,7 +47,8 @@ enum class Work { block, outline, flood };
 
 class Clock {
  public:
-  // speed_factor 0 charges nothing for drawing; otherwise costs / factor.
+  // speed_factor 0 charges nothing for drawing; otherwise costs / factor
+  // (the settings keep a factor within 1e-6 to 1e6).
   void configure(double speed_factor, std::optional<double> until_ms, bool paced);
   double now() const { return now_ms_; }
   bool paced() const { return paced_; }
@@ -49,9 +57,9 @@ class Clock {
 
   // Advances by ms of waiting (Delay, waits for keys): never scaled.
   void advance(double ms);
-  void advance_to(double t_ms) {
-    if (t_ms > now_ms_) advance(t_ms - now_ms_);
-  }
+  // Advances to t_ms (no further than the stop); a time not after now
+  // moves nothing.
+  void advance_to(double t_ms) { move_to(t_ms); }
   // Charges a drawing call that wrote `pixels` pixels of the given work.
   void charge_drawing(Work work, long pixels);
   void charge_console(long characters);
@@ -65,14 +73,19 @@ class Clock {
   }
 
  private:
+  void move_to(double to_ms);
   void sleep_until_due(double t_ms);
 
   double now_ms_ = 0;
   double speed_factor_ = 1.0;
   std::optional<double> until_ms_;
   bool paced_ = false;
-  // The real time at which the clock read 0, were it never held up.
-  std::chrono::steady_clock::time_point real_start_ = std::chrono::steady_clock::now();
+  // Pacing keeps the clock at paced_from_ms_ plus the real time elapsed
+  // since paced_from_real_ (moved on when a lag is forgiven). Kept as a
+  // clock time and a time point, so that no clock time is ever converted
+  // into the steady clock's integer ticks.
+  std::chrono::steady_clock::time_point paced_from_real_ = std::chrono::steady_clock::now();
+  double paced_from_ms_ = 0;
   std::function<void(double, double)> listener_;
 };
 

@@ -7,13 +7,15 @@
 //                   written in UTF-8), optionally *K
 //   "text"          each character of the text; \" and \\ inside it
 //
-// "@" alone, or followed by "*K", is the character @; a lone '"' starts a
-// text (type it as "\""). A script presses at most a million key codes in
-// all (an extended key counts two).
+// Times are at most the clock's limit of 100 days. "@" alone, or followed by
+// "*K", is the character @; a lone '"' starts a text (type it as "\""). A
+// script presses at most a million key codes in all (an extended key counts
+// two).
 #include <array>
 #include <charconv>
 #include <cmath>
 
+#include "clock/clock_grid.hpp"
 #include "console/console_parts.hpp"
 #include "console/escaped_text.hpp"
 #include "console/utf8.hpp"
@@ -250,11 +252,15 @@ class ScriptParser {
     if (!time)
       return fail("bad key script time " + quoted(token) + " at position " +
                   std::to_string(characters_ + 1));
+    if (*time > kClockLimitMs)
+      return fail("key script time " + quoted(token) + " at position " +
+                  std::to_string(characters_ + 1) + " is beyond the limit of " + kClockLimitText);
     if (*time < time_ms_)
       return fail("key script time " + quoted(token) + " at position " +
                   std::to_string(characters_ + 1) + " goes back before " + shortest(time_ms_) +
                   " ms");
-    time_ms_ = *time;
+    // On the clock's grid, so that the clock reaches the time exactly.
+    time_ms_ = on_clock_grid(*time);
     return true;
   }
 

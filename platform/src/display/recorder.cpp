@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "clock/clock_grid.hpp"
 #include "display/palette.hpp"
 
 namespace vga16 {
@@ -17,8 +18,11 @@ namespace {
 constexpr long kHoldLastCs = 100;        // the last picture stays one second
 constexpr long kLongestDelayCs = 65535;  // what a frame's 16-bit delay holds
 
+// A clock time in hundredths of a second. The clock stays within its limit;
+// the clamp makes the conversion safe whatever it is given, and bounds the
+// frames a held picture takes (one per 655.35 s).
 long centiseconds(double t_ms) {
-  return std::lround(t_ms / 10.0);
+  return std::lround(std::clamp(t_ms, 0.0, kClockLimitMs) / 10.0);
 }
 
 std::string partial_name(const std::string& path) {

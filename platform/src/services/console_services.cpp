@@ -189,12 +189,14 @@ TimeOfDay time_of_day() {
   Runtime& r = runtime();
   constexpr double kTicksPerMs = 1193180.0 / 65536.0 / 1000.0;
   constexpr double kHundredthsPerTick = 65536.0 * 100.0 / 1193180.0;
-  constexpr long long kHundredthsPerDay = 24LL * 60 * 60 * 100;
+  constexpr double kHundredthsPerDay = 24.0 * 60 * 60 * 100;
   const double ticks = std::floor(r.clock.now() * kTicksPerMs);
   // The small addend keeps a start such as 12:34:56.78, which a double holds
   // a little below its exact value, on its hundredth.
   const double hundredths = *r.settings.start_time_s * 100.0 + ticks * kHundredthsPerTick + 1e-6;
-  const long long hs = static_cast<long long>(std::floor(hundredths)) % kHundredthsPerDay;
+  // Reduced to one day before it becomes an integer, so that the conversion
+  // is in range whatever the clock reads (fmod is exact).
+  const long hs = static_cast<long>(std::fmod(std::floor(hundredths), kHundredthsPerDay));
   return {static_cast<std::uint16_t>(hs / 360000), static_cast<std::uint16_t>(hs / 6000 % 60),
           static_cast<std::uint16_t>(hs / 100 % 60), static_cast<std::uint16_t>(hs % 100)};
 }

@@ -82,12 +82,16 @@ void start_run(Settings settings) {
   r.writer = std::make_unique<console::TerminalWriter>(
       [](std::string_view s) { runtime().out_buffer += s; }, r.stdout_terminal);
   r.reader = std::make_unique<console::LineReader>(next_key_or_end, echo);
-  r.clock.configure(r.settings.speed_factor, r.settings.until_ms, /*paced=*/false);
   if (r.settings.keys) {
     r.keyboard.use_script(*r.settings.keys);
   } else {
     r.keyboard.use_stdin();
   }
+  // A person typing at a terminal lives the run in real time, window or not:
+  // the clock is paced from the start. Key scripts and input that is not a
+  // terminal keep the clock virtual, so that those runs repeat exactly.
+  r.clock.configure(r.settings.speed_factor, r.settings.until_ms,
+                    /*paced=*/r.keyboard.live());
   if (!r.settings.trace.empty()) {
     std::string why;
     if (!r.trace.open(r.settings.trace, &why)) {

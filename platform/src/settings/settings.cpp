@@ -10,10 +10,14 @@
 #include <string_view>
 #include <utility>
 
+#include "clock/clock_grid.hpp"
 #include "console/escaped_text.hpp"
 
 namespace vga16 {
 namespace {
+
+// The factors VGA16_SPEED may scale the period costs by.
+constexpr double kSlowestSpeed = 1e-6, kFastestSpeed = 1e6;
 
 bool ends_with(std::string_view s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
@@ -135,7 +139,8 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
         s.speed_factor = 0.0;
       } else {
         auto v = parse_number(value);
-        if (!v || *v <= 0) return fail(name, value, "must be period, fast or a positive number");
+        if (!v || *v < kSlowestSpeed || *v > kFastestSpeed)
+          return fail(name, value, "must be period, fast or a number from 0.000001 to 1000000");
         s.speed_factor = *v;
       }
     } else if (name == "VGA16_TIME") {
@@ -145,7 +150,9 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
     } else if (name == "VGA16_UNTIL") {
       auto t = parse_duration_ms(value);
       if (!t) return fail(name, value, "must be a number with an optional unit ms or s");
-      s.until_ms = t;
+      if (*t > kClockLimitMs)
+        return fail(name, value, std::string("must be at most ") + kClockLimitText);
+      s.until_ms = on_clock_grid(*t);
     } else if (name == "VGA16_KEYS") {
       std::string why;
       auto keys = console::parse_key_script(value, &why);
