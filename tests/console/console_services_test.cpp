@@ -166,6 +166,44 @@ TEST(RunClock, StopTimeEndsTheRunWithEveryOutputComplete) {
   EXPECT_EQ(read_file(dir / "console.txt").substr(0, 8), "waiting\n");
 }
 
+// The clock spans 100 days: at its far end the time of day still reads right
+// and a run that goes on stops there, as at a stop time, with its outputs.
+// The slowest speed reaches the limit after 864000 characters of 10 s each.
+TEST(RunClock, AtItsLimitTheTimeOfDayHoldsAndTheRunStops) {
+  auto dir = temp_dir("limit");
+  auto env = settings(dir / "trace.txt", {{"VGA16_TIME", "12:00:00"},
+                                          {"VGA16_KEYS", "@8639999999 x"},
+                                          {"VGA16_CONSOLE", (dir / "console.txt").string()}});
+  BlockResult r = run_block(env, [] {
+    ReadKey();
+    std::uint16_t h, m, s, hs;
+    GetTime(h, m, s, hs);
+    Randomize();
+    Write("at the limit");
+    for (;;) Delay(65535);
+  });
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "vga16: stopped at 8640000000.000 ms (the clock's limit of 100 days)\n");
+  auto times = calls_named(read_trace(dir / "trace.txt"), "GetTime");
+  ASSERT_EQ(times.size(), 1u);
+  EXPECT_EQ(times[0].clock_ms, 8639999999.0);
+  // A whole number of days after noon, less 1 ms, on the last whole timer
+  // tick (54.9 ms): a hair before noon.
+  ASSERT_EQ(times[0].results.size(), 4u);
+  EXPECT_EQ(times[0].results[0] + ":" + times[0].results[1] + ":" + times[0].results[2],
+            "11:59:59");
+  EXPECT_GE(std::stoi(times[0].results[3]), 94);
+  EXPECT_EQ(read_file(dir / "console.txt").substr(0, 12), "at the limit");
+
+  BlockResult slowest =
+      run_block({{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "0.000001"}, {"VGA16_KEYS", ""}}, [] {
+        for (;;) Write("x");
+      });
+  EXPECT_EQ(slowest.exit_code, 0) << slowest.err;
+  EXPECT_EQ(slowest.err, "vga16: stopped at 8640000000.000 ms (the clock's limit of 100 days)\n");
+  EXPECT_EQ(slowest.out.size(), 864000u);
+}
+
 // ---- The end of input ------------------------------------------------------------------
 
 TEST(EndOfInput, WaitsEndTheRunAndReadingANumberIsError100) {

@@ -4,11 +4,14 @@
 // the terminal's mode given back on every way out, signals included.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <string>
 
 #include "block_run.hpp"
 #include "console.hpp"
+#include "support/program_run.hpp"
 
 namespace {
 
@@ -105,6 +108,41 @@ TEST(Terminal, ModeIsRestoredOnEveryWayOut) {
   abrupt.type("x");
   EXPECT_EQ(abrupt.finish(), 9);
   EXPECT_FALSE(cooked(abrupt.mode()));
+}
+
+// A person at a terminal paces the run, so a Delay lasts its time; a first
+// stop signal ends it at the next refresh tick, as it ends a loop of calls
+// that move the clock not at all, and the run completes its outputs.
+TEST(Terminal, AFirstStopSignalEndsAnyWaitOfTheClock) {
+  struct Case {
+    const char* what;
+    void (*block)();
+  };
+  const Case cases[] = {
+      {"a long Delay", [] { Delay(60000); }},
+      {"Delay(0) in a loop",
+       [] {
+         for (;;) Delay(0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto dir = temp_dir("signal-in-delay");
+    auto env = kHeadless;
+    env["VGA16_CONSOLE"] = (dir / "console.txt").string();
+    TerminalBlock block(env, [&] {
+      Write("waiting");
+      c.block();
+    });
+    ASSERT_TRUE(block.wait_for_raw_mode());
+    usleep(300000);
+    const auto sent = std::chrono::steady_clock::now();
+    block.signal(SIGTERM);
+    EXPECT_EQ(block.finish(5), 128 + SIGTERM) << block.output();
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(500));
+    EXPECT_EQ(read_file(dir / "console.txt").substr(0, 7), "waiting");
+    std::filesystem::remove_all(dir);
+  }
 }
 
 // A block that sets the terminal raw, then never calls the platform again.

@@ -9,6 +9,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -200,7 +201,7 @@ class BackgroundRun {
                         std::chrono::duration<double>(timeout_s));
     while (exit_code_ < 0) {
       int status = 0;
-      pid_t done = waitpid(pid_, &status, WNOHANG);
+      pid_t done = wait4(pid_, &status, WNOHANG, &usage_);
       if (done == pid_) {
         ended_ = std::chrono::steady_clock::now();
         exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -212,6 +213,11 @@ class BackgroundRun {
     return exit_code_;
   }
   double real_seconds() const { return std::chrono::duration<double>(ended_ - started_).count(); }
+  // The processor time the run used, user and system, once it has ended.
+  double cpu_seconds() const {
+    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage_.ru_utime) + seconds(usage_.ru_stime);
+  }
   std::string err() const { return read_file(err_path_); }
 
  private:
@@ -220,6 +226,7 @@ class BackgroundRun {
   int exit_code_ = -1;
   std::filesystem::path err_path_;
   std::chrono::steady_clock::time_point started_, ended_;
+  rusage usage_{};
 };
 
 }  // namespace vga16::testing

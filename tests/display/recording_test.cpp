@@ -417,6 +417,55 @@ INSTANTIATE_TEST_SUITE_P(
             "period_until_stopped", {{"VGA16_SPEED", "period"}, {"VGA16_UNTIL", "2300ms"}}, 230}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
+struct HeldCase {
+  const char* name;
+  const char* keys;
+  long end_cs;       // the run's clock at its end
+  const char* note;  // what standard error says, or nothing
+};
+
+class HeldPicture : public ::testing::TestWithParam<HeldCase> {};
+
+// A picture held for days (a key pressed only after 100 days, or never before
+// the clock's limit ends the run) takes one frame, continued only as often as
+// a frame's 16-bit delay of 655.35 s needs: a few hundred kilobytes for the
+// longest run, written at once.
+TEST_P(HeldPicture, TakesOneFrameContinuedEvery655Seconds) {
+  const HeldCase& c = GetParam();
+  auto dir = testing::temp_dir("held");
+  auto r = testing::run_program("stripes",
+                                {{"VGA16_VIDEO", "headless"},
+                                 {"VGA16_SPEED", "fast"},
+                                 {"VGA16_KEYS", c.keys},
+                                 {"VGA16_RECORD", (dir / "run.gif").string()}},
+                                "", 30);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, c.note);
+  auto gif = read_gif(dir / "run.gif");
+  EXPECT_EQ(gif.total_delay_cs(), c.end_cs + 100);
+  // Black, the stripes, the blue background, then the square from 820 ms to
+  // the end and one second more.
+  const long held_cs = c.end_cs + 100 - 82;
+  const long pieces = (held_cs + 65534) / 65535;
+  ASSERT_EQ(gif.frames.size(), 3u + pieces);
+  EXPECT_EQ(gif.frames[3].delay_cs, 65535);
+  for (std::size_t i = 4; i < gif.frames.size(); ++i) {
+    ASSERT_EQ(gif.frames[i].width * gif.frames[i].height, 1) << "frame " << i;
+    ASSERT_EQ(gif.frames[i].delay_cs, i + 1 < gif.frames.size() ? 65535 : held_cs % 65535)
+        << "frame " << i;
+  }
+  EXPECT_LT(std::filesystem::file_size(dir / "run.gif"), 20000 + 24 * pieces);
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stripes, HeldPicture,
+    ::testing::Values(HeldCase{"a_key_after_100_days", "@8639999s x", 863999950, ""},
+                      HeldCase{"stopped_at_the_clock_limit", "@8640000s x", 864000000,
+                               "vga16: stopped at 8640000000.000 ms (the clock's limit of 100 "
+                               "days)\n"}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
+
 TEST(RecordedRunFrames, EachChangeOfTheStripesIsOneFrameOfItsRectangle) {
   auto dir = testing::temp_dir("frames");
   auto r = testing::run_program("stripes",

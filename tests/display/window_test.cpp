@@ -1,6 +1,6 @@
 // The window: where the picture goes in it, what its keys mean, its events
 // (through SDL's offscreen driver, no X server needed), how runs choose a
-// window, the pacing of a windowed run, and the names of captures.
+// window, the pacing of a run, and the names of captures.
 #include "display/window.hpp"
 
 #include <SDL.h>
@@ -238,33 +238,50 @@ INSTANTIATE_TEST_SUITE_P(
 struct PacingCase {
   const char* name;
   const char* video;
+  testing::Input input;
+  const char* keys;                    // a key script, or nothing
   double lowest_ratio, highest_ratio;  // real time over clock time
+  double highest_cpu_share;            // processor time over real time
 };
 
 class Pacing : public ::testing::TestWithParam<PacingCase> {};
 
-TEST_P(Pacing, AWindowedRunLastsItsClockAHeadlessOneDoesNot) {
+// A window, or keys from a terminal, pace the run in real time; a headless
+// run whose keys come from a script (on a terminal too) or from input that is
+// not a terminal is virtual. Either way the recording shows the run's
+// clock, and a paced run sleeps while it waits.
+TEST_P(Pacing, ARunLastsItsClockWhenAPersonWatchesOrTypes) {
+  const PacingCase& c = GetParam();
   auto dir = testing::temp_dir("pacing");
   // Three seconds of clock: a second of Delay, about a second of drawing
   // under the period costs, then a wait for a key that never comes.
-  testing::BackgroundRun run("stripes",
-                             {{"VGA16_VIDEO", GetParam().video},
-                              {"SDL_VIDEODRIVER", "offscreen"},
-                              {"SDL_RENDER_DRIVER", "software"},
-                              {"VGA16_SPEED", "period"},
-                              {"VGA16_UNTIL", "3000ms"}},
-                             dir);
+  std::map<std::string, std::string> env = {
+      {"VGA16_VIDEO", c.video},          {"SDL_VIDEODRIVER", "offscreen"},
+      {"SDL_RENDER_DRIVER", "software"}, {"VGA16_SPEED", "period"},
+      {"VGA16_UNTIL", "3000ms"},         {"VGA16_RECORD", (dir / "run.gif").string()}};
+  if (*c.keys) env["VGA16_KEYS"] = c.keys;
+  testing::BackgroundRun run("stripes", env, dir, c.input);
   ASSERT_EQ(run.wait(15), 0) << run.err();
+  EXPECT_NE(run.err().find("stopped at 3000.000 ms"), std::string::npos) << run.err();
   double ratio = run.real_seconds() / 3.0;
-  EXPECT_GE(ratio, GetParam().lowest_ratio) << run.err();
-  EXPECT_LE(ratio, GetParam().highest_ratio) << run.err();
+  EXPECT_GE(ratio, c.lowest_ratio) << run.err();
+  EXPECT_LE(ratio, c.highest_ratio) << run.err();
+  EXPECT_LE(run.cpu_seconds(), c.highest_cpu_share * run.real_seconds())
+      << run.cpu_seconds() << " s of processor time in " << run.real_seconds() << " s";
+  EXPECT_EQ(testing::read_gif(dir / "run.gif").total_delay_cs(), 300 + 100);
   std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Pacing,
-                         ::testing::Values(PacingCase{"window", "window", 0.97, 1.8},
-                                           PacingCase{"headless", "headless", 0.0, 0.3}),
-                         [](const auto& case_info) { return std::string(case_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, Pacing,
+    ::testing::Values(PacingCase{"window", "window", testing::Input::nothing, "", 0.97, 1.8, 1.0},
+                      PacingCase{"headless", "headless", testing::Input::nothing, "", 0.0, 0.3,
+                                 1.0},
+                      PacingCase{"headless_keys_from_a_terminal", "headless",
+                                 testing::Input::terminal, "", 0.97, 1.8, 0.3},
+                      PacingCase{"headless_key_script_on_a_terminal", "headless",
+                                 testing::Input::terminal, "@5s x", 0.0, 0.3, 1.0}),
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(WindowedRun, AUsedUpKeyScriptEndsTheWaitForAKeyAsWithoutAWindow) {
   auto dir = testing::temp_dir("scripted");

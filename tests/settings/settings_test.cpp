@@ -95,6 +95,59 @@ TEST(Settings, ABadOrUnknownSettingIsRefusedByName) {
   }
 }
 
+// Clock times (a stop time, a key script's times) span at most 100 days and
+// speed factors 1e-6 to 1e6: the limits themselves are taken, anything beyond
+// is refused with the limit in the message, however many digits it has.
+TEST(Settings, TimesAndSpeedsHaveBounds) {
+  struct Case {
+    std::string entry;
+    const char* refusal;  // a part of the message, or nullptr when taken
+  };
+  const Case cases[] = {
+      {"VGA16_UNTIL=8640000000", nullptr},
+      {"VGA16_UNTIL=8640000s", nullptr},
+      {"VGA16_UNTIL=8640000000.001", "must be at most 100 days (8640000000 ms)"},
+      {"VGA16_UNTIL=8640000.001s", "must be at most 100 days (8640000000 ms)"},
+      {"VGA16_UNTIL=99999999999999999999", "must be at most 100 days (8640000000 ms)"},
+      {"VGA16_UNTIL=100000000000s", "must be at most 100 days (8640000000 ms)"},
+      {"VGA16_KEYS=@8640000s x", nullptr},
+      {"VGA16_KEYS=@0 x @8640000000ms y", nullptr},
+      {"VGA16_KEYS=@8640000.001s x", "is beyond the limit of 100 days (8640000000 ms)"},
+      {"VGA16_KEYS=x @99999999999999999999 y",
+       "key script time \"@99999999999999999999\" at position 3 is beyond the limit of 100 days"},
+      {"VGA16_KEYS=@100000000000s", "is beyond the limit of 100 days (8640000000 ms)"},
+      {"VGA16_SPEED=0.000001", nullptr},
+      {"VGA16_SPEED=1000000", nullptr},
+      {"VGA16_SPEED=0.0000009", "must be period, fast or a number from 0.000001 to 1000000"},
+      {"VGA16_SPEED=1000000.5", "must be period, fast or a number from 0.000001 to 1000000"},
+      {"VGA16_SPEED=0.000000000000000000000000000001",
+       "must be period, fast or a number from 0.000001 to 1000000"},
+      {"VGA16_SPEED=99999999999999999999",
+       "must be period, fast or a number from 0.000001 to 1000000"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto s = read({c.entry}, &error);
+    if (!c.refusal) {
+      ASSERT_TRUE(s) << c.entry << ": " << error;
+      continue;
+    }
+    EXPECT_FALSE(s) << c.entry;
+    const std::string name = c.entry.substr(0, c.entry.find('='));
+    EXPECT_EQ(error.rfind(name + "=\"", 0), 0u) << c.entry << ": " << error;
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << c.entry << ": " << error;
+  }
+  // The limits are taken as they stand.
+  std::string error;
+  const auto at_limits =
+      read({"VGA16_UNTIL=8640000s", "VGA16_SPEED=0.000001", "VGA16_KEYS=@8640000s x"}, &error);
+  ASSERT_TRUE(at_limits) << error;
+  EXPECT_EQ(*at_limits->until_ms, 8640000000.0);
+  EXPECT_EQ(at_limits->speed_factor, 1e-6);
+  ASSERT_TRUE(at_limits->keys && at_limits->keys->size() == 1u);
+  EXPECT_EQ(at_limits->keys->front().time_ms, 8640000000.0);
+}
+
 // A refused value stands in the message escaped, so that nothing in it ends
 // the quotes, breaks the line or acts on the terminal.
 TEST(Settings, ARefusedValueIsShownEscaped) {
