@@ -49,7 +49,8 @@ void Clock::set_paced(bool paced) {
 
 void Clock::sleep_until_due(double t_ms) {
   using namespace std::chrono;
-  const double real_ms = duration<double, std::milli>(steady_clock::now() - paced_from_real_).count();
+  const double real_ms =
+      duration<double, std::milli>(steady_clock::now() - paced_from_real_).count();
   const double ahead_ms = (t_ms - paced_from_ms_) - real_ms;
   if (ahead_ms > 0) {
     std::this_thread::sleep_for(duration<double, std::milli>(std::min(ahead_ms, kMaxSleepMs)));
