@@ -239,9 +239,11 @@ struct PacingCase {
   const char* name;
   const char* video;
   testing::Input input;
-  const char* keys;                    // a key script, or nothing
-  double lowest_ratio, highest_ratio;  // real time over clock time
-  double highest_cpu_share;            // processor time over real time
+  const char* keys;  // a key script, or nothing
+  // Real time over clock time: a paced run lasts its clock; a virtual one far
+  // less, also with the sanitizers' slower drawing and recording.
+  double lowest_ratio, highest_ratio;
+  double highest_cpu_share;  // processor time over real time
 };
 
 class Pacing : public ::testing::TestWithParam<PacingCase> {};
@@ -275,12 +277,12 @@ TEST_P(Pacing, ARunLastsItsClockWhenAPersonWatchesOrTypes) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, Pacing,
     ::testing::Values(PacingCase{"window", "window", testing::Input::nothing, "", 0.97, 1.8, 1.0},
-                      PacingCase{"headless", "headless", testing::Input::nothing, "", 0.0, 0.3,
+                      PacingCase{"headless", "headless", testing::Input::nothing, "", 0.0, 0.6,
                                  1.0},
                       PacingCase{"headless_keys_from_a_terminal", "headless",
                                  testing::Input::terminal, "", 0.97, 1.8, 0.3},
                       PacingCase{"headless_key_script_on_a_terminal", "headless",
-                                 testing::Input::terminal, "@5s x", 0.0, 0.3, 1.0}),
+                                 testing::Input::terminal, "@5s x", 0.0, 0.6, 1.0}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(WindowedRun, AUsedUpKeyScriptEndsTheWaitForAKeyAsWithoutAWindow) {
