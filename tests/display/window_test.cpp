@@ -353,12 +353,17 @@ TEST(CaptureName, NamesTheProgramAndTheLocalTimeAndAvoidsTakenNames) {
   setenv("TZ", "UTC", 1);
   tzset();
   std::time_t when = 1798598096;  // 2026-12-30 02:34:56 UTC
-  EXPECT_EQ(capture_name("wallclock", when, ".png"), "wallclock-20261230-023456.png");
+  EXPECT_EQ(capture_name("", "wallclock", when, ".png"), "wallclock-20261230-023456.png");
   std::ofstream("wallclock-20261230-023456.png") << "taken";
-  EXPECT_EQ(capture_name("wallclock", when, ".png"), "wallclock-20261230-023456-2.png");
+  EXPECT_EQ(capture_name("", "wallclock", when, ".png"), "wallclock-20261230-023456-2.png");
   std::ofstream("wallclock-20261230-023456-2.png") << "taken";
-  EXPECT_EQ(capture_name("wallclock", when, ".png"), "wallclock-20261230-023456-3.png");
-  EXPECT_EQ(capture_name("wallclock", when, ".gif"), "wallclock-20261230-023456.gif");
+  EXPECT_EQ(capture_name("", "wallclock", when, ".png"), "wallclock-20261230-023456-3.png");
+  EXPECT_EQ(capture_name("", "wallclock", when, ".gif"), "wallclock-20261230-023456.gif");
+  // In a directory of their own, where names are taken or free by what it holds.
+  std::filesystem::create_directory("out");
+  EXPECT_EQ(capture_name("out", "wallclock", when, ".png"), "out/wallclock-20261230-023456.png");
+  std::ofstream("out/wallclock-20261230-023456.png") << "taken";
+  EXPECT_EQ(capture_name("out", "wallclock", when, ".png"), "out/wallclock-20261230-023456-2.png");
   std::filesystem::current_path(old);
   std::filesystem::remove_all(dir);
 }
