@@ -71,7 +71,8 @@ vga16_configure() {
 }
 
 # vga16_build PRESET [TARGET...]: configures once, then builds the targets (all without
-# any) incrementally, showing ninja's progress only when there is something to build.
+# any) incrementally. Ninja's lines pass through only when there is something to build:
+# its check of the globbed folders and its "no work to do" are dropped.
 vga16_build() {
   local preset=$1
   shift
@@ -80,9 +81,8 @@ vga16_build() {
     vga16_say "configuring build/$preset"
     vga16_configure "$preset"
   fi
-  if ninja -C "$dir" -n "$@" 2>/dev/null | grep -qx 'ninja: no work to do.'; then
-    return 0
-  fi
-  vga16_say "building ${*:-everything} in build/$preset"
-  cmake --build "$dir" --target "${@:-all}" >&2
+  cmake --build "$dir" --target "${@:-all}" | awk -v what="${*:-everything}" -v dir="build/$preset" '
+    /^\[[0-9]+\/[0-9]+\] Re-checking globbed directories\.\.\.$/ || /^ninja: no work to do\.$/ { next }
+    !said { print "vga16: building " what " in " dir; said = 1 }
+    { print; fflush() }' >&2
 }
