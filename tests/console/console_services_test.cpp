@@ -40,6 +40,20 @@ std::uint32_t next_seed(std::uint32_t seed) {
   return seed * 134775813u + 1u;
 }
 
+// ---- Number output ----------------------------------------------------------------
+
+// Written and made into a text by Str alike: a value below zero keeps its
+// sign when it rounds to zero; negative zero has none.
+TEST(NumberOutput, WriteAndStrGiveTheSameFormsNearZero) {
+  BlockResult r = run_block({{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}}, [] {
+    const double tiny = -5.551115123125783e-17;
+    Write(Field(tiny, 3, 5), "|", Str(tiny, 3, 5), "|");
+    Write(Field(-0.0, 4, 1), "|", Str(-0.0, 4, 1), "|", Str(-0.4, 0, 0));
+  });
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "-0.00000|-0.00000| 0.0| 0.0|-0");
+}
+
 // ---- Random numbers --------------------------------------------------------------
 
 TEST(Random, SequenceFromSeedZero) {

@@ -47,17 +47,33 @@ TEST(FormatReal, FixedNotationRoundedAndRightAligned) {
       {1.5, 0, 0, "2"},
       {0.375, 0, 2, "0.38"},
       {4503599627370497.0, 0, 0, "4503599627370497"},  // odd integer, not a half
-      // A value rounding to zero loses its sign.
-      {-0.4, 0, 0, "0"},
-      {-0.004, 6, 2, "  0.00"},
-      {-0.0, 0, 1, "0.0"},
-      {-0.5, 0, 0, "-1"},
-      {-0.006, 0, 2, "-0.01"},
       // Out-of-range arguments.
       {1.25, -4, -3, "1"},
       {std::nan(""), 5, 2, "  NaN"},
       {std::numeric_limits<double>::infinity(), 0, 2, "Inf"},
       {-std::numeric_limits<double>::infinity(), 6, 2, "  -Inf"},
+  };
+  for (const RealCase& c : cases)
+    EXPECT_EQ(format_real(c.value, c.width, c.decimals), c.expected)
+        << c.value << ":" << c.width << ":" << c.decimals;
+}
+
+// Every value below zero keeps its minus sign, however small, also when it
+// rounds to zero; zero itself has none, negative zero included.
+TEST(FormatReal, SignNearZero) {
+  const RealCase cases[] = {
+      {-0.4, 0, 0, "-0"},
+      {-0.004, 6, 2, " -0.00"},
+      {-5.551115123125783e-17, 3, 5, "-0.00000"},  // -1.2 with 0.2 added six times
+      {-std::numeric_limits<double>::denorm_min(), 0, 3, "-0.000"},
+      {-0.5, 0, 0, "-1"},
+      {-0.006, 0, 2, "-0.01"},
+      {5.551115123125783e-17, 3, 5, "0.00000"},
+      {0.0, 0, 0, "0"},
+      {0.0, 6, 2, "  0.00"},
+      {-0.0, 0, 0, "0"},
+      {-0.0, 0, 1, "0.0"},
+      {-0.0, 6, 2, "  0.00"},
   };
   for (const RealCase& c : cases)
     EXPECT_EQ(format_real(c.value, c.width, c.decimals), c.expected)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(Times, RefreshTicks,
                                            TickCase{kRefreshMs, 2 * kRefreshMs},
                                            TickCase{3 * kRefreshMs, 4 * kRefreshMs},
                                            TickCase{1000, 61 * kRefreshMs},
-                                           TickCase{3600000, 216001 * kRefreshMs}));
+                                           TickCase{3600000, 216001 * kRefreshMs}),
+                         [](const auto& case_info) {
+                           const auto us = std::llround(case_info.param.after_ms * 1000);
+                           return "after_" + std::to_string(us) + "us";
+                         });
 
 TEST(PacedClock, HandsOverOneIntervalPerRefreshTickAtItsRealMoment) {
   Clock clock;

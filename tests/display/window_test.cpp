@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "display/capture_name.hpp"
@@ -23,6 +25,23 @@
 
 namespace vga16 {
 namespace {
+
+// Case names for ctest: a size as WIDTHxHEIGHT, a key as SDL names it with
+// its modifiers, in letters, digits and underscores only.
+std::string size_name(int w, int h) {
+  return std::to_string(w) + "x" + std::to_string(h);
+}
+
+std::string key_name(SDL_Keycode key, std::uint16_t modifiers) {
+  std::string name;
+  if (modifiers & KMOD_NUM) name += "NumLock_";
+  if (modifiers & KMOD_CTRL) name += "Ctrl_";
+  if (modifiers & KMOD_ALT) name += "Alt_";
+  if (modifiers & KMOD_SHIFT) name += "Shift_";
+  for (const char* p = SDL_GetKeyName(key); *p; ++p)
+    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}
 
 struct FitCase {
   int out_w, out_h;
@@ -43,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{1920, 1080, {320, 60, 1280, 960}},  // the height decides
                       FitCase{2000, 500, {680, 10, 640, 480}},    // wide: pillar borders
                       FitCase{320, 480, {0, 120, 320, 240}},      // below one to one: shrinks
-                      FitCase{640, 240, {160, 0, 320, 240}}));
+                      FitCase{640, 240, {160, 0, 320, 240}}),
+    [](const auto& case_info) { return size_name(case_info.param.out_w, case_info.param.out_h); });
 
 struct ScaleCase {
   int usable_w, usable_h, expected;
@@ -58,7 +78,10 @@ TEST_P(StartingScale, IsTheLargestThatFitsWithATitleBar) {
 INSTANTIATE_TEST_SUITE_P(Desktops, StartingScale,
                          ::testing::Values(ScaleCase{1920, 1050, 2}, ScaleCase{1024, 768, 1},
                                            ScaleCase{800, 500, 1}, ScaleCase{3840, 2160, 4},
-                                           ScaleCase{1280, 1024, 2}, ScaleCase{1280, 1000, 1}));
+                                           ScaleCase{1280, 1024, 2}, ScaleCase{1280, 1000, 1}),
+                         [](const auto& case_info) {
+                           return size_name(case_info.param.usable_w, case_info.param.usable_h);
+                         });
 
 struct KeyCase {
   SDL_Keycode key;
@@ -89,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{SDLK_c, KMOD_LCTRL, {3}},  // Ctrl+C is a key, not a signal
                       KeyCase{SDLK_a, 0, {}},            // letters come as text
                       KeyCase{SDLK_SPACE, 0, {}},        // so does Space
-                      KeyCase{SDLK_F11, 0, {}}, KeyCase{SDLK_LSHIFT, KMOD_LSHIFT, {}}));
+                      KeyCase{SDLK_F11, 0, {}}, KeyCase{SDLK_LSHIFT, KMOD_LSHIFT, {}}),
+    [](const auto& case_info) { return key_name(case_info.param.key, case_info.param.modifiers); });
 
 struct CommandCase {
   SDL_Keycode key;
@@ -110,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{SDLK_F12, 0, WindowCommand::screenshot},
                       CommandCase{SDLK_F12, KMOD_RCTRL, WindowCommand::toggle_recording},
                       CommandCase{SDLK_RETURN, 0, WindowCommand::none},
-                      CommandCase{SDLK_F10, 0, WindowCommand::none}));
+                      CommandCase{SDLK_F10, 0, WindowCommand::none}),
+    [](const auto& case_info) { return key_name(case_info.param.key, case_info.param.modifiers); });
 
 // ---- Events of a window, through SDL's offscreen driver --------------------------
 
@@ -347,12 +372,17 @@ TEST(CaptureName, NamesTheProgramAndTheLocalTimeAndAvoidsTakenNames) {
   setenv("TZ", "UTC", 1);
   tzset();
   std::time_t when = 1798598096;  // 2026-12-30 02:34:56 UTC
-  EXPECT_EQ(capture_name("wallclock", when, ".png"), "wallclock-20261230-023456.png");
+  EXPECT_EQ(capture_name("", "wallclock", when, ".png"), "wallclock-20261230-023456.png");
   std::ofstream("wallclock-20261230-023456.png") << "taken";
-  EXPECT_EQ(capture_name("wallclock", when, ".png"), "wallclock-20261230-023456-2.png");
+  EXPECT_EQ(capture_name("", "wallclock", when, ".png"), "wallclock-20261230-023456-2.png");
   std::ofstream("wallclock-20261230-023456-2.png") << "taken";
-  EXPECT_EQ(capture_name("wallclock", when, ".png"), "wallclock-20261230-023456-3.png");
-  EXPECT_EQ(capture_name("wallclock", when, ".gif"), "wallclock-20261230-023456.gif");
+  EXPECT_EQ(capture_name("", "wallclock", when, ".png"), "wallclock-20261230-023456-3.png");
+  EXPECT_EQ(capture_name("", "wallclock", when, ".gif"), "wallclock-20261230-023456.gif");
+  // In a directory of their own, where names are taken or free by what it holds.
+  std::filesystem::create_directory("out");
+  EXPECT_EQ(capture_name("out", "wallclock", when, ".png"), "out/wallclock-20261230-023456.png");
+  std::ofstream("out/wallclock-20261230-023456.png") << "taken";
+  EXPECT_EQ(capture_name("out", "wallclock", when, ".png"), "out/wallclock-20261230-023456-2.png");
   std::filesystem::current_path(old);
   std::filesystem::remove_all(dir);
 }

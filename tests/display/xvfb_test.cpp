@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "display/palette.hpp"
+#include "display/window_title.hpp"
 #include "display_support.hpp"
 
 namespace vga16 {
@@ -113,7 +114,8 @@ class XServer : public ::testing::Test {
   }
 
   // The viewable top-level window titled `title`.
-  static std::optional<::Window> find_window(const char* title, double timeout_s) {
+  static std::optional<::Window> find_window(const std::string& program, double timeout_s) {
+    const std::string title = window_title(program);
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(static_cast<int>(timeout_s * 1000));
     while (std::chrono::steady_clock::now() < deadline) {
@@ -213,9 +215,10 @@ class XServer : public ::testing::Test {
     XFlush(display_);
   }
 
-  std::vector<std::filesystem::path> files_ending(const std::string& extension) {
+  std::vector<std::filesystem::path> files_ending(const std::string& extension,
+                                                  const std::filesystem::path& in) {
     std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    for (const auto& entry : std::filesystem::directory_iterator(in))
       if (entry.path().extension() == extension) found.push_back(entry.path());
     return found;
   }
@@ -287,8 +290,10 @@ TEST_F(XServer, ClosingTheWindowEndsTheRunWithACompleteRecording) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "run.gif.partial"));
 }
 
-TEST_F(XServer, F12SavesAScreenshotAndCtrlF12ARecordingInTheCurrentDirectory) {
-  BackgroundRun run("stripes", settings({}), dir_);
+TEST_F(XServer, F12SavesAScreenshotAndCtrlF12ARecordingInTheCaptureDirectory) {
+  const auto captures = dir_ / "captures";
+  std::filesystem::create_directory(captures);
+  BackgroundRun run("stripes", settings({{"VGA16_CAPTURE_DIR", captures.string()}}), dir_);
   auto w = find_window("stripes", 10);
   ASSERT_TRUE(w) << "no window titled stripes appeared: " << run.err();
   EXPECT_EQ(wait_for_final_picture(*w, 5), "");
@@ -301,16 +306,20 @@ TEST_F(XServer, F12SavesAScreenshotAndCtrlF12ARecordingInTheCurrentDirectory) {
   ASSERT_EQ(xdotool(*w, "x"), 0);
   ASSERT_EQ(run.wait(5), 0) << run.err();
   std::string err = run.err();
-  EXPECT_NE(err.find("vga16: screenshot saved to " + dir_.string() + "/stripes-"),
+  EXPECT_NE(err.find("vga16: screenshot saved to " + captures.string() + "/stripes-"),
             std::string::npos)
       << err;
-  EXPECT_NE(err.find("vga16: recording saved to " + dir_.string() + "/stripes-"), std::string::npos)
+  EXPECT_NE(err.find("vga16: recording saved to " + captures.string() + "/stripes-"),
+            std::string::npos)
       << err;
-  auto screenshots = files_ending(".png");
+  // Nothing in the current directory.
+  EXPECT_TRUE(files_ending(".png", dir_).empty());
+  EXPECT_TRUE(files_ending(".gif", dir_).empty());
+  auto screenshots = files_ending(".png", captures);
   ASSERT_EQ(screenshots.size(), 1u) << err;
   auto shot = testing::read_snapshot(screenshots[0]);
   EXPECT_EQ(mismatches([&](int x, int y) { return shot.palette[shot.at(x, y)]; }), "");
-  auto recordings = files_ending(".gif");
+  auto recordings = files_ending(".gif", captures);
   ASSERT_EQ(recordings.size(), 1u) << err;
   auto gif = testing::read_gif(recordings[0]);
   auto picture = gif.picture_after(gif.frames.size());

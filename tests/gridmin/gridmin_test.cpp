@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -57,6 +58,24 @@ TEST(Gridmin, OpensWithTheStartValueAndTheFirstTwoPasses) {
   ASSERT_GE(run.lines.size(), expected.size()) << run.result.out;
   EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + expected.size()),
             expected);
+}
+
+// The whole report, line by line, against the one in expected_output.txt,
+// worked out apart from this system. Line 31 holds an x1 of -5.55e-17
+// (-1.2 with 0.2 added six times), written -0.00000.
+TEST(Gridmin, PrintsTheExpectedReportLineForLine) {
+  const GridminRun& run = run_once();
+  std::ifstream file(VGA16_SOURCE_DIR "/tests/gridmin/expected_output.txt");
+  ASSERT_TRUE(file) << "tests/gridmin/expected_output.txt cannot be read";
+  std::stringstream expected_text;
+  expected_text << file.rdbuf();
+  const std::vector<std::string> expected = lines_of(expected_text.str());
+  ASSERT_EQ(expected.size(), 1187u);
+  ASSERT_EQ(run.lines.size(), expected.size());
+  for (std::size_t k = 0; k < expected.size(); ++k)
+    ASSERT_EQ(run.lines[k], expected[k]) << "line " << k + 1;
+  EXPECT_EQ(run.lines[30], "min f= 1.0400000pri x1= -0.00000 i x2= 0.20000");
+  EXPECT_EQ(run.result.out, expected_text.str());
 }
 
 TEST(Gridmin, EveryPassIsFourProbesAndASummary) {

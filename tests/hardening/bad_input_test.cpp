@@ -216,6 +216,7 @@ const std::vector<SettingCase> kBadSettings = {
     {"VGA16_DRIVE_C", ""},
     {"VGA16_DRIVE_D", "@DIR/a-file"},  // a file, not a directory
     {"VGA16_DRIVE_1", "@DIR"},
+    {"VGA16_CAPTURE_DIR", "@DIR/missing"},
     {"VGA16_DRIVE_", "@DIR"},
     {"VGA16_BOGUS", "1"},
     {"VGA16_video", "headless"},

@@ -34,6 +34,13 @@ TEST(Install, TheExampleBuildsAgainstTheInstalledPackageAndRuns) {
         "share/vga16/data/BP/BGI/TRIP.CHR", "share/vga16/data/BP/BGI/NOTICE",
         "include/vga16/graphics.hpp", "include/vga16/console.hpp"})
     EXPECT_TRUE(fs::exists(prefix / installed)) << installed;
+  // The programs are installed without their debug information; the build tree keeps it.
+  for (const char* program : {"hoops", "gridmin", "vga16"}) {
+    EXPECT_EQ(read_file(prefix / "bin" / program).find(".debug_info"), std::string::npos)
+        << program;
+    EXPECT_NE(read_file(vga16::testing::bin_dir() / program).find(".debug_info"), std::string::npos)
+        << program;
+  }
 
   std::string flags;
 #if defined(__SANITIZE_ADDRESS__)

@@ -58,6 +58,21 @@ TEST(LauncherList, NamesEveryProgramWithADescription) {
   }
 }
 
+// ./run reads the same list as it stands, without building anything: the same programs
+// with the same lines; a name that is not on it, a sample's included, is refused.
+TEST(LauncherList, IsTheListOfDotRun) {
+  const std::string dot_run = VGA16_SOURCE_DIR "/run";
+  RunResult listed = run_program(dot_run, {});
+  ASSERT_EQ(listed.exit_code, 0) << listed.err;
+  EXPECT_EQ(listed.out, Launcher({"list"}).out);
+  for (const char* name : {"operations", "stripes", "nosuch"}) {
+    RunResult refused = run_program(dot_run, {}, "", 30, {name});
+    EXPECT_EQ(refused.exit_code, 2) << name << ": " << refused.err;
+    EXPECT_EQ(refused.err, "vga16: no program named '" + std::string(name) +
+                               "'; ./run without a name lists them\n");
+  }
+}
+
 TEST(LauncherErrors, NameTheWrongWord) {
   struct Case {
     std::vector<std::string> args;

@@ -29,7 +29,7 @@ TEST(Settings, GoodValuesAreTaken) {
             "VGA16_UNTIL=1.5s", "VGA16_SNAPSHOT=" + (dir / "a.png").string(),
             "VGA16_RECORD=" + (dir / "a.gif").string(), "VGA16_TRACE=" + (dir / "t").string(),
             "VGA16_SCALE=3", "VGA16_DRIVE_C=" + dir.string(), "VGA16_DRIVE_e=" + dir.string(),
-            "VGA16_KEYS=@0 x Enter", "OTHER=1"},
+            "VGA16_KEYS=@0 x Enter", "VGA16_CAPTURE_DIR=" + dir.string(), "OTHER=1"},
            &error);
   ASSERT_TRUE(s) << error;
   EXPECT_EQ(s->video, VideoMode::headless);
@@ -41,6 +41,7 @@ TEST(Settings, GoodValuesAreTaken) {
   EXPECT_EQ(s->drives.at('E'), dir.string());
   EXPECT_TRUE(s->keys.has_value());
   EXPECT_EQ(s->trace, (dir / "t").string());
+  EXPECT_EQ(s->capture_dir, dir.string());
 
   const auto plain = read({"PATH=/bin"}, &error);
   ASSERT_TRUE(plain);
@@ -82,6 +83,9 @@ TEST(Settings, ABadOrUnknownSettingIsRefusedByName) {
       {"VGA16_DRIVE_C=", "VGA16_DRIVE_C"},
       {"VGA16_DRIVE_1=/tmp", "VGA16_DRIVE_1"},
       {"VGA16_DRIVE_=/tmp", "VGA16_DRIVE_"},
+      {"VGA16_CAPTURE_DIR=/no/such/dir", "VGA16_CAPTURE_DIR"},
+      {"VGA16_CAPTURE_DIR=", "VGA16_CAPTURE_DIR"},
+      {"VGA16_CAPTURE_DIR=/proc/self/status", "VGA16_CAPTURE_DIR"},  // a file
       {"VGA16_KEYS=\"unclosed", "VGA16_KEYS"},
       {"VGA16_KEYS=@2s x @1s y", "VGA16_KEYS"},
       {"VGA16_SNAPHOT=end.png", "VGA16_SNAPHOT"},

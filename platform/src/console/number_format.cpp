@@ -47,16 +47,16 @@ std::string format_real(double value, int width, int decimals) {
   if (std::isnan(value)) return right_aligned("NaN", width);
   if (std::isinf(value)) return right_aligned(value < 0 ? "-Inf" : "Inf", width);
   decimals = std::clamp(decimals, 0, kMaxDecimals);
+  // Zero has no sign, the floating-point negative zero included; every value
+  // below zero keeps its minus sign, even when it rounds to zero.
+  if (value == 0.0) value = 0.0;
   // The formatter rounds the exact binary value to the nearest, but an exact
   // half goes to the even neighbour; halves go away from zero here, as Round
   // does. The next double outward lies past the half and well before the
   // following one, so it rounds outward.
   if (is_exact_half(value, decimals))
     value = std::nextafter(value, value < 0 ? -HUGE_VAL : HUGE_VAL);
-  std::string text = fixed(value, decimals);
-  // A negative value that rounds to zero is shown as zero, without a sign.
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  return right_aligned(std::move(text), width);
+  return right_aligned(fixed(value, decimals), width);
 }
 
 }  // namespace vga16::console

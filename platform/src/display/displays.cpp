@@ -10,6 +10,7 @@
 #include "display/capture_name.hpp"
 #include "display/recorder.hpp"
 #include "display/window.hpp"
+#include "display/window_title.hpp"
 #include "run/run.hpp"
 #include "services/runtime.hpp"
 
@@ -64,7 +65,8 @@ void toggle_key_recording() {
     d.key_recording.reset();
     return;
   }
-  std::string path = capture_name(program_name(), std::time(nullptr), ".gif");
+  std::string path =
+      capture_name(runtime().settings.capture_dir, program_name(), std::time(nullptr), ".gif");
   std::string why;
   d.key_recording = Recorder::start(path, device().surface, runtime().clock.now(), &why);
   if (d.key_recording) {
@@ -75,7 +77,8 @@ void toggle_key_recording() {
 }
 
 void take_screenshot() {
-  std::string path = capture_name(program_name(), std::time(nullptr), ".png");
+  std::string path =
+      capture_name(runtime().settings.capture_dir, program_name(), std::time(nullptr), ".png");
   std::string why;
   if (write_snapshot(device().surface, path, &why)) {
     run::note("screenshot saved to " + shown_path(path));
@@ -134,7 +137,7 @@ void open_window() {
   if (d.window) return;
   bool insist = r.settings.video == VideoMode::window;
   std::string why;
-  d.window = Window::open(program_name(), r.settings.scale, insist, &why);
+  d.window = Window::open(window_title(program_name()), r.settings.scale, insist, &why);
   if (!d.window) {
     if (insist) {
       run::note("VGA16_VIDEO=window: no window can be opened (" + why + "): running headless");

@@ -169,6 +169,13 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
        : name == "VGA16_RECORD" ? s.record
        : name == "VGA16_TRACE"  ? s.trace
                                 : s.console) = std::string(value);
+    } else if (name == "VGA16_CAPTURE_DIR") {
+      std::error_code ec;
+      if (value.empty() || !std::filesystem::is_directory(std::string(value), ec))
+        return fail(name, value, "must name an existing directory");
+      if (access(std::string(value).c_str(), W_OK) != 0)
+        return fail(name, value, "names a directory that is not writable");
+      s.capture_dir = std::string(value);
     } else if (name == "VGA16_SCALE") {
       if (value.size() != 1 || value[0] < '1' || value[0] > '8')
         return fail(name, value, "must be a whole number from 1 to 8");

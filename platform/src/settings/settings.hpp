@@ -23,6 +23,7 @@ struct Settings {
   std::optional<double> until_ms;
   std::optional<std::vector<console::ScriptKey>> keys;
   std::string snapshot, record, trace, console;
+  std::string capture_dir;             // the window's screenshots and recordings; empty: "."
   int scale = 0;                       // 0: the largest that fits
   std::map<char, std::string> drives;  // upper-case letter -> host directory
 };
