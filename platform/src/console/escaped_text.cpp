@@ -50,11 +50,14 @@ void append_escaped_cut(std::string& out, std::string_view text, std::size_t lim
     append_escaped(out, text);
     return;
   }
-  // Not inside a character: back to its first byte (a character has at most
-  // three bytes after it; more continuation bytes are no character at all).
-  std::size_t end = limit;
-  while (end > 0 && limit - end < 3 && utf8::is_continuation(static_cast<unsigned char>(text[end])))
-    --end;
+  // Not inside a character: a valid one that the limit would split goes
+  // whole (a character has at most three bytes after its first).
+  std::size_t start = limit;
+  while (start > 0 && limit - start < 3 &&
+         utf8::is_continuation(static_cast<unsigned char>(text[start])))
+    --start;
+  const utf8::Decoded d = utf8::decode_at(text, start);
+  const std::size_t end = d.code_point >= 0 && start + d.length > limit ? start : limit;
   append_escaped(out, text.substr(0, end));
   out += "...";
 }
