@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -114,18 +115,80 @@ inline BlockResult run_block(const std::map<std::string, std::string>& env,
   return r;
 }
 
+namespace detail {
+
+// In the child that owns the terminal: a shell with one job. The job, the
+// block, gets a process group of its own and the terminal. When it stops
+// (Ctrl+Z), the shell takes the terminal back, writes "[1]+ Stopped" on it
+// and reads lines in whatever mode the job left the terminal in, until
+// "fg": then the job has the terminal again and is continued. The shell
+// ends with the job's exit code.
+[[noreturn]] inline void run_block_as_shell_job(const std::map<std::string, std::string>& env,
+                                                const std::function<void()>& block) {
+  signal(SIGTTOU, SIG_IGN);  // a shell hands the terminal around from the background
+  const pid_t job = fork();
+  if (job < 0) _exit(120);
+  if (job == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // no job left behind when the test kills the shell
+    setpgid(0, 0);
+    tcsetpgrp(0, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    run_block_here(env, block);
+  }
+  setpgid(job, job);
+  tcsetpgrp(0, job);
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) < 0) _exit(121);
+    if (!WIFSTOPPED(status))
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    tcsetpgrp(0, getpgrp());
+    const char stopped[] = "\r\n[1]+ Stopped\r\n";
+    if (write(1, stopped, sizeof stopped - 1) < 0) _exit(122);
+    // A terminal left raw gives no line ends (Enter stays a CR) and reads
+    // return at once with nothing: the shell then never sees "fg".
+    std::string line;
+    for (;;) {
+      char c = 0;
+      const ssize_t n = read(0, &c, 1);
+      if (n <= 0) {
+        usleep(1000);
+        continue;
+      }
+      if (c != '\n') {
+        line += c;
+      } else if (line == "fg") {
+        break;
+      } else {
+        line.clear();
+      }
+    }
+    tcsetpgrp(0, job);
+    kill(-job, SIGCONT);
+  }
+}
+
+}  // namespace detail
+
 // A block running on a pseudo-terminal: its standard input, output and
-// error are the terminal, the parent holds the other side.
+// error are the terminal, the parent holds the other side. As a shell's
+// job, the block runs under detail::run_block_as_shell_job, so that Ctrl+Z
+// really stops it: the process group of a session's leader has no shell to
+// continue it, and the system never stops it for Ctrl+Z.
 class TerminalBlock {
  public:
-  TerminalBlock(const std::map<std::string, std::string>& env, const std::function<void()>& block) {
+  TerminalBlock(const std::map<std::string, std::string>& env, const std::function<void()>& block,
+                bool as_shell_job = false) {
     std::fflush(stdout);
     std::fflush(stderr);
     winsize size{25, 80, 0, 0};
     char name[256] = {};
     pid_ = forkpty(&master_, name, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty");
-    if (pid_ == 0) detail::run_block_here(env, block);
+    if (pid_ == 0) {
+      if (as_shell_job) detail::run_block_as_shell_job(env, block);
+      detail::run_block_here(env, block);
+    }
     // Our own hold on the block's side keeps the terminal, and the mode the
     // block leaves it in, after the block has exited.
     slave_ = open(name, O_RDWR | O_NOCTTY);
@@ -186,6 +249,17 @@ class TerminalBlock {
   const std::string& output() {
     read_available();
     return output_;
+  }
+  // Waits until the output from `from` on holds `text`; its position, or
+  // npos on timeout.
+  std::size_t wait_for_output(const std::string& text, std::size_t from = 0,
+                              int timeout_ms = 5000) {
+    for (int waited = 0; waited < timeout_ms; waited += 5) {
+      read_available();
+      if (auto at = output_.find(text, from); at != std::string::npos) return at;
+      usleep(5000);
+    }
+    return std::string::npos;
   }
 
  private:

@@ -176,3 +176,81 @@ TEST(Terminal, AStuckProgramEndsOnALaterSignal) {
 }
 
 }  // namespace
+
+// Ctrl+Z stops the run as a shell's job: the terminal has its own mode back
+// while the shell has it (the shell's "fg" is echoed and ends with Enter),
+// and after fg it is raw again (a key is taken without Enter), with what the
+// shell wrote drawn over: a screen of placed text whole, a line being typed
+// at the start of its line. The run then ends as usual.
+TEST(Terminal, CtrlZGivesTheTerminalBackAndFgTakesRawModeAgain) {
+  struct Case {
+    const char* what;
+    std::function<void()> block;
+    const char* typed_before;  // typed before Ctrl+Z
+    const char* shown_before;  // written before Ctrl+Z
+    const char* redrawn;       // written after fg
+    const char* typed_after;
+    const char* last;  // what the block writes at its end
+  };
+  const Case cases[] = {
+      {"a screen of placed text",
+       [] {
+         ClrScr();
+         GotoXY(10, 4);
+         Write("before");
+         const char key = ReadKey();
+         Write(" got ", key);
+       },
+       "", "before", "\x1b[H\x1b[2J\x1b[4;1H         before\x1b[4;16H", "x", " got x"},
+      {"a line being typed",
+       [] {
+         Write("number? ");
+         std::int16_t v;
+         Read(v);
+         WriteLn("v=", v);
+       },
+       "12", "number? 12", "\r\x1b[Knumber? 12", "3\r", "v=123"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalBlock job(kHeadless, c.block, /*as_shell_job=*/true);
+    ASSERT_TRUE(job.wait_for_raw_mode());
+    job.type(c.typed_before);
+    // Taken before Ctrl+Z: the terminal drops what is typed and unread then.
+    ASSERT_NE(job.wait_for_output(c.shown_before), std::string::npos) << job.output();
+    job.type("\x1a");  // Ctrl+Z
+    const std::size_t stopped = job.wait_for_output("[1]+ Stopped");
+    ASSERT_NE(stopped, std::string::npos) << job.output();
+    EXPECT_TRUE(cooked(job.mode()));
+    job.type("fg\r");
+    const std::size_t echoed = job.wait_for_output("fg\r\n", stopped);
+    ASSERT_NE(echoed, std::string::npos) << "the shell's line is not echoed: " << job.output();
+    ASSERT_TRUE(job.wait_for_raw_mode());
+    const std::size_t redrawn = job.wait_for_output(c.redrawn, echoed);
+    ASSERT_NE(redrawn, std::string::npos) << job.output();
+    job.type(c.typed_after);
+    EXPECT_EQ(job.finish(), 0) << job.output();
+    EXPECT_NE(job.output().find(c.last, redrawn), std::string::npos) << job.output();
+    EXPECT_TRUE(cooked(job.mode()));
+  }
+}
+
+// Where no shell could continue it (here the run leads its session), Ctrl+Z
+// does not stop the run, which goes on in raw mode at once.
+TEST(Terminal, CtrlZWithoutAShellLeavesTheRunRaw) {
+  TerminalBlock block(kHeadless, [] {
+    const char first = ReadKey();
+    WriteLn("first ", first);
+    const char second = ReadKey();
+    Write("keys ", first, second);
+  });
+  ASSERT_TRUE(block.wait_for_raw_mode());
+  block.type("a");
+  ASSERT_NE(block.wait_for_output("first a"), std::string::npos) << block.output();
+  block.type("\x1a");
+  usleep(200000);
+  EXPECT_FALSE(block.mode().c_lflag & ICANON);
+  block.type("b");
+  EXPECT_EQ(block.finish(), 0) << block.output();
+  EXPECT_NE(block.output().find("keys ab"), std::string::npos) << block.output();
+}

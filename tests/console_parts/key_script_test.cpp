@@ -96,7 +96,7 @@ TEST(KeyScript, ErrorsNameTheTokenAndItsPosition) {
       {"\"a€\"", "character not in code page 866 in key script token \"\\\"a€\\\"\" at position 1"},
       {"\"a\tb\"",
        "control character (use a key name) in key script token \"\\\"a\\x09b\\\"\" at position 1"},
-      {"\"\xff\"", "malformed UTF-8 in key script token \"\\\"\xff\\\"\" at position 1"},
+      {"\"\xff\"", "malformed UTF-8 in key script token \"\\\"\\xFF\\\"\" at position 1"},
       {"@2s a @1s", "key script time \"@1s\" at position 7 goes back before 2000 ms"},
       {"@10 @9.5", "key script time \"@9.5\" at position 5 goes back before 10 ms"},
       {"@5x", "bad key script time \"@5x\" at position 1"},

@@ -57,5 +57,42 @@ TEST(TerminalWriter, TextEndingInALineEndClosesTheLine) {
   EXPECT_EQ(out.bytes, "ab\r\n");
 }
 
+// After the terminal was written over (a stop of the job): a screen of
+// placed text is drawn again whole from the text screen, control bytes in
+// its cells as their glyphs and blank rows skipped; a stream of lines gets
+// its line back up to the cursor; a plain stream gets nothing.
+TEST(TerminalWriter, RedrawShowsTheScreenAgain) {
+  TextScreen screen;
+  auto put = [&](std::string_view cp866) {
+    for (char c : cp866) screen.put(static_cast<std::uint8_t>(c));
+  };
+  put("one\r\n");
+  screen.goto_xy(3, 3);
+  put("Жук"_cp866);
+  put("\x01");
+  screen.goto_xy(1, 25);
+  put("last  ");
+
+  Output placed;
+  TerminalWriter placed_writer = placed.writer(true);
+  placed_writer.move_to(3, 3);
+  placed.bytes.clear();
+  placed_writer.redraw(screen);
+  EXPECT_EQ(placed.bytes, "\x1b[H\x1b[2J\x1b[1;1Hone\x1b[3;1H  Жук☺\x1b[25;1Hlast\x1b[25;7H");
+
+  Output lines;
+  TerminalWriter lines_writer = lines.writer(true);
+  lines_writer.text("one");
+  lines.bytes.clear();
+  lines_writer.redraw(screen);
+  EXPECT_EQ(lines.bytes, "\r\x1b[Klast  ");
+
+  Output plain;
+  TerminalWriter plain_writer = plain.writer(false);
+  plain_writer.clear_screen();
+  plain_writer.redraw(screen);
+  EXPECT_EQ(plain.bytes, "");
+}
+
 }  // namespace
 }  // namespace vga16::console

@@ -220,6 +220,7 @@ const std::vector<SettingCase> kBadSettings = {
     {"VGA16_DRIVE_", "@DIR"},
     {"VGA16_BOGUS", "1"},
     {"VGA16_video", "headless"},
+    {"VGA16_SPED", "2"},
 };
 
 class BadSetting : public ::testing::TestWithParam<SettingCase> {};
@@ -256,14 +257,72 @@ INSTANTIATE_TEST_SUITE_P(Table, BadSetting, ::testing::ValuesIn(kBadSettings),
                            return n + "_" + std::to_string(test_case.index);
                          });
 
-// A value with a line end or a terminal control sequence in it: the message
-// stays one line and sends no control bytes to the terminal.
-TEST(BadSettingMessage, ShowsControlCharactersEscaped) {
-  for (const std::string& value : std::vector<std::string>{"12:00:00\nX", "\x1b[2J", "5\rs"}) {
+// A value with a line end, a terminal control sequence (C0 or C1), bytes
+// that are not UTF-8 or a hundred kilobytes in it: the message stays one
+// short line and sends no control bytes to the terminal.
+TEST(BadSettingMessage, ShowsControlCharactersEscapedAndLongValuesCut) {
+  const std::vector<std::string> values = {"12:00:00\nX",
+                                           "\x1b[2J",
+                                           "5\rs",
+                                           "\xC2\x9B"
+                                           "2J",
+                                           "\xFF\xFE",
+                                           std::string(100000, '1')};
+  for (const std::string& value : values) {
     const RunResult r = run_program("pebble", {{"VGA16_VIDEO", "headless"}, {"VGA16_TIME", value}});
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(line_count(r.err), 1) << r.err;
-    EXPECT_EQ(r.err.find_first_of("\x1b\r"), std::string::npos) << r.err;
+    EXPECT_LT(r.err.size(), 300u);
+    EXPECT_EQ(r.err.find_first_of("\x1b\r\xFF\xFE"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("\xC2\x9B"), std::string::npos) << r.err;
+  }
+}
+
+// Mistakes that leave the run as it would be without them get one line each
+// on standard error, and the run goes on: a setting's name in lower case (not
+// read), words after the program's name (the programs read none).
+TEST(IgnoredInput, IsNotedOnceAndTheRunGoesOn) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> env;
+    std::vector<std::string> args;
+    std::vector<std::string> notes;
+  };
+  const std::map<std::string, std::string> run = {{"VGA16_VIDEO", "headless"},
+                                                  {"VGA16_KEYS", "@1s Space"}};
+  auto with = [&](std::map<std::string, std::string> more) {
+    more.insert(run.begin(), run.end());
+    return more;
+  };
+  const Case cases[] = {
+      {"a lower-case setting",
+       with({{"vga16_until", "5ms"}}),
+       {},
+       {"vga16: vga16_until is not read: setting names are upper case (VGA16_UNTIL)\n"}},
+      {"--help",
+       run,
+       {"--help"},
+       {"vga16: pebble reads no arguments and ignores \"--help\": a run is chosen with the "
+        "VGA16_ variables (Settings in README.md; vga16 run --help)\n"}},
+      {"both, and words with controls",
+       with({{"Vga16_Speed", "fast"}}),
+       {"-x", "\x1b[2J"},
+       {"vga16: Vga16_Speed is not read: setting names are upper case (VGA16_SPEED)\n",
+        "vga16: pebble reads no arguments and ignores \"-x \\x1B[2J\": "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult r = run_program("pebble", c.env, "", 60, c.args);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    // The run went its whole way: past 5 ms, to the key at 1 s.
+    EXPECT_EQ(r.err.find("stopped at"), std::string::npos) << r.err;
+    std::size_t at = 0;
+    for (const std::string& note : c.notes) {
+      at = r.err.find(note, at);
+      ASSERT_NE(at, std::string::npos) << note << " in " << r.err;
+      EXPECT_EQ(r.err.find(note, at + 1), std::string::npos) << r.err;
+    }
   }
 }
 

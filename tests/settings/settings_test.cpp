@@ -153,11 +153,92 @@ TEST(Settings, TimesAndSpeedsHaveBounds) {
 }
 
 // A refused value stands in the message escaped, so that nothing in it ends
-// the quotes, breaks the line or acts on the terminal.
-TEST(Settings, ARefusedValueIsShownEscaped) {
+// the quotes, breaks the line or acts on the terminal: C0 and C1 controls and
+// bytes that are not UTF-8 as \xHH, valid text as it is; a long value is cut.
+TEST(Settings, ARefusedValueIsShownEscapedAndCut) {
+  struct Case {
+    std::string entry, message_start;
+  } cases[] = {
+      {"VGA16_SPEED=a\"b\\c\n\x1B[2J\x7F", "VGA16_SPEED=\"a\\\"b\\\\c\\x0A\\x1B[2J\\x7F\": "},
+      {"VGA16_SPEED=\xC2\x85|\xC2\x9B|\xFF|\xC3|\xE2\x80\xA6|\xD0\x96",
+       "VGA16_SPEED=\"\\xC2\\x85|\\xC2\\x9B|\\xFF|\\xC3|\xE2\x80\xA6|\xD0\x96\": "},
+      {"VGA16_SPEED=\xC0\xAF\xED\xA0\x80", "VGA16_SPEED=\"\\xC0\\xAF\\xED\\xA0\\x80\": "},
+      {"VGA16_SPEED=" + std::string(120000, '7'),
+       "VGA16_SPEED=\"" + std::string(100, '7') + "...\": must be"},
+      // Cut before a character, never inside it.
+      {"VGA16_SPEED=" + std::string(99, '7') + "\xD0\x96\xD0\x96",
+       "VGA16_SPEED=\"" + std::string(99, '7') + "...\": must be"},
+      {"VGA16_SNAPSHOT=/no/\x1B[2J/x.png",
+       "VGA16_SNAPSHOT=\"/no/\\x1B[2J/x.png\": cannot be written: directory \"/no/\\x1B[2J\" does "
+       "not exist"},
+      {"VGA16_" + std::string(120000, 'X') + "=1",
+       "VGA16_" + std::string(94, 'X') + "...: unknown"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(read({"VGA16_VIDEO=headless", c.entry}, &error));
+    EXPECT_EQ(error.rfind(c.message_start, 0), 0u) << error;
+    EXPECT_LT(error.size(), 300u);
+  }
+}
+
+// An unknown VGA16_ name near a setting's, case aside, is answered with the
+// setting it was most likely meant to be; one far from all with none.
+TEST(Settings, AMisspeltNameGetsTheNearestSetting) {
+  struct Case {
+    const char* name;
+    const char* suggested;  // nullptr: no suggestion
+  } cases[] = {
+      {"VGA16_SPED", "VGA16_SPEED"},
+      {"VGA16_SPEEED", "VGA16_SPEED"},
+      {"VGA16_VIDOE", "VGA16_VIDEO"},
+      {"VGA16_video", "VGA16_VIDEO"},
+      {"VGA16_TIMR", "VGA16_TIME"},
+      {"VGA16_SNAPHOT", "VGA16_SNAPSHOT"},
+      {"VGA16_SNAPSOHT", "VGA16_SNAPSHOT"},
+      {"VGA16_CONSLE", "VGA16_CONSOLE"},
+      {"VGA16_RECROD", "VGA16_RECORD"},
+      {"VGA16_KEY", "VGA16_KEYS"},
+      {"VGA16_DRIVE_1", "VGA16_DRIVE_C (any letter)"},
+      {"VGA16_DRIVEC", "VGA16_DRIVE_C (any letter)"},
+      {"VGA16_BOGUS", nullptr},
+      {"VGA16_", nullptr},
+      {"VGA16_SPEEDY_GONZALES", nullptr},
+      {"VGA16_TM", nullptr},
+      {"VGA16_RECORDING", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(read({std::string(c.name) + "=1"}, &error)) << c.name;
+    const std::string expected =
+        std::string(c.name) + ": unknown setting" +
+        (c.suggested ? std::string("; did you mean ") + c.suggested + "?" : std::string());
+    EXPECT_EQ(error, expected);
+  }
+}
+
+// A variable whose name is a setting's in another case is not read; the run
+// goes on, with one note for each such variable.
+TEST(Settings, ANameInAnotherCaseIsNotReadButNoted) {
+  const auto dir = testing::temp_dir("case");
   std::string error;
-  EXPECT_FALSE(read({"VGA16_VIDEO=headless", "VGA16_SPEED=a\"b\\c\n\x1B[2J\x7F"}, &error));
-  EXPECT_EQ(error.rfind("VGA16_SPEED=\"a\\\"b\\\\c\\x0A\\x1B[2J\\x7F\": ", 0), 0u) << error;
+  const auto s = read({"vga16_until=5s", "Vga16_Speed=fast", "vga16_drive_d=" + dir.string(),
+                       "VGA16_SCALE=2", "vga16_bogus=1", "VGA16X=1", "vga16=1"},
+                      &error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_FALSE(s->until_ms);
+  EXPECT_DOUBLE_EQ(s->speed_factor, 1.0);
+  EXPECT_TRUE(s->drives.empty());
+  EXPECT_EQ(s->scale, 2);
+  EXPECT_EQ(s->notes, (std::vector<std::string>{
+                          "vga16_until is not read: setting names are upper case (VGA16_UNTIL)",
+                          "Vga16_Speed is not read: setting names are upper case (VGA16_SPEED)",
+                          "vga16_drive_d is not read: setting names are upper case (VGA16_DRIVE_D)",
+                      }));
+  const auto plain = read({"VGA16_UNTIL=5s"}, &error);
+  ASSERT_TRUE(plain) << error;
+  EXPECT_TRUE(plain->notes.empty());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

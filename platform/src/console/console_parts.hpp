@@ -33,6 +33,10 @@ class TextScreen {
   int cursor_y() const { return cy_ + 1; }
   // The 25 rows as UTF-8, trailing blanks removed, each ending in '\n'.
   std::string to_utf8() const;
+  // One row's first `columns` cells as UTF-8 (1-based row), and the length
+  // of the row without its trailing blanks.
+  std::string row_utf8(int row, int columns) const;
+  int row_length(int row) const;
 
  private:
   void scroll();
@@ -93,11 +97,17 @@ class TerminalWriter {
   void text(std::string_view cp866);
   void line_end();
   void backspace();  // the echo of an erased character
+  // Draws the screen again on a terminal whose picture was written over: the
+  // whole screen once output has been placed on it (a clear or a cursor
+  // move), otherwise the cursor's line up to the cursor. Nothing on a plain
+  // stream.
+  void redraw(const TextScreen& screen);
 
  private:
   std::function<void(std::string_view)> sink_;
   bool terminal_;
   bool line_open_ = false;  // text written since the last line end (plain stream)
+  bool placed_ = false;     // a clear or a cursor move was written (terminal)
 };
 
 // Turns the bytes a terminal sends into key codes: UTF-8 Cyrillic to CP866,

@@ -58,16 +58,8 @@ bool is_digit(char c) {
 // The token as it stands in a message: in double quotes, with '"', '\' and
 // control characters escaped, long tokens cut short.
 std::string quoted(std::string_view token) {
-  bool cut = false;
-  if (token.size() > kMaxShownToken) {
-    std::size_t end = kMaxShownToken;
-    while (end > 0 && utf8::is_continuation(static_cast<unsigned char>(token[end]))) --end;
-    token = token.substr(0, end);
-    cut = true;
-  }
   std::string out = "\"";
-  append_escaped(out, token);
-  if (cut) out += "...";
+  append_escaped_cut(out, token, kMaxShownToken);
   return out + "\"";
 }
 

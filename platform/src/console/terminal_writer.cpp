@@ -15,6 +15,7 @@ TerminalWriter::TerminalWriter(std::function<void(std::string_view)> sink, bool 
 
 void TerminalWriter::clear_screen() {
   if (terminal_) {
+    placed_ = true;
     sink_("\x1b[H\x1b[2J");
   } else if (line_open_) {
     line_end();
@@ -23,6 +24,7 @@ void TerminalWriter::clear_screen() {
 
 void TerminalWriter::move_to(int x, int y) {
   if (terminal_) {
+    placed_ = true;
     char sequence[32];
     const int length = std::snprintf(sequence, sizeof sequence, "\x1b[%d;%dH", y, x);
     sink_(std::string_view(sequence, static_cast<std::size_t>(length)));
@@ -45,6 +47,25 @@ void TerminalWriter::line_end() {
 
 void TerminalWriter::backspace() {
   sink_("\b \b");
+}
+
+void TerminalWriter::redraw(const TextScreen& screen) {
+  if (!terminal_) return;
+  if (!placed_) {
+    // Output that only ran on: the line being written (a prompt, what is
+    // typed after it) again at the start of the cursor's line.
+    sink_("\r\x1b[K");
+    sink_(screen.row_utf8(screen.cursor_y(), screen.cursor_x() - 1));
+    return;
+  }
+  clear_screen();
+  for (int row = 1; row <= kRows; ++row) {
+    const int length = screen.row_length(row);
+    if (length == 0) continue;
+    move_to(1, row);
+    sink_(screen.row_utf8(row, length));
+  }
+  move_to(screen.cursor_x(), screen.cursor_y());
 }
 
 }  // namespace vga16::console

@@ -85,13 +85,27 @@ std::uint8_t TextScreen::at(int column, int row) const {
   return cells_[row - 1][column - 1];
 }
 
+std::string TextScreen::row_utf8(int row, int columns) const {
+  std::string out;
+  if (row < 1 || row > kRows) return out;
+  for (int i = 0; i < std::clamp(columns, 0, kColumns); ++i)
+    utf8::append(out, shown_glyph(cells_[row - 1][i]));
+  return out;
+}
+
+int TextScreen::row_length(int row) const {
+  if (row < 1 || row > kRows) return 0;
+  const auto& cells = cells_[row - 1];
+  int length = kColumns;
+  while (length > 0 && (cells[length - 1] == kBlank || cells[length - 1] == 0)) --length;
+  return length;
+}
+
 std::string TextScreen::to_utf8() const {
   std::string out;
   out.reserve(kRows * (kColumns + 1));
-  for (const auto& row : cells_) {
-    int length = kColumns;
-    while (length > 0 && (row[length - 1] == kBlank || row[length - 1] == 0)) --length;
-    for (int i = 0; i < length; ++i) utf8::append(out, shown_glyph(row[i]));
+  for (int row = 1; row <= kRows; ++row) {
+    out += row_utf8(row, row_length(row));
     out += '\n';
   }
   return out;

@@ -1,26 +1,16 @@
 #include "keyboard/keyboard.hpp"
 
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 
+#include "keyboard/terminal_mode.hpp"
 #include "run/run.hpp"
 
 namespace vga16 {
 namespace {
-
-termios g_saved_mode;
-bool g_raw = false;
-
-void restore_mode() {
-  if (g_raw) {
-    tcsetattr(0, TCSANOW, &g_saved_mode);
-    g_raw = false;
-  }
-}
 
 double real_ms() {
   using namespace std::chrono;
@@ -38,23 +28,15 @@ void Keyboard::use_script(std::vector<console::ScriptKey> keys) {
 void Keyboard::use_stdin() {
   stdin_used_ = true;
   terminal_ = isatty(0) == 1;
-  if (terminal_ && tcgetattr(0, &g_saved_mode) == 0) {
-    termios raw = g_saved_mode;
-    // Keys one by one without echo (the console echoes what it reads);
-    // output processing and Ctrl-C stay as they were.
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    if (tcsetattr(0, TCSANOW, &raw) == 0) {
-      g_raw = true;
-      run::set_emergency_restore(restore_mode);
-    }
-  }
+  if (terminal_) terminal_mode::enter_raw();
 }
 
 void Keyboard::restore_terminal() {
-  restore_mode();
+  terminal_mode::restore();
+}
+
+bool Keyboard::take_continued() {
+  return terminal_ && terminal_mode::take_continued();
 }
 
 void Keyboard::read_stdin(bool block) {

@@ -41,6 +41,9 @@ class Keyboard {
   // Waits up to ms of real time for terminal input.
   void wait_live(int ms);
   void restore_terminal();
+  // True once after the run was stopped (Ctrl+Z) and continued with the
+  // terminal raw again: what it shows may have been written over meanwhile.
+  bool take_continued();
 
  private:
   void read_stdin(bool block);

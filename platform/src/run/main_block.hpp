@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace vga16::run {
 
@@ -10,6 +12,10 @@ struct MainBlockRun {
   std::function<void()> main_block;
   void (*started)() = nullptr;  // called once the run has started, before the block
   bool handle_signals = true;   // stop signals end the run by the way out
+  // The command line: the program's name and the words after it, which no
+  // program reads (a note on standard error says so).
+  std::string name;
+  std::vector<std::string> arguments;
 };
 
 // The run's exit code: 2 for a bad setting, otherwise the program's.

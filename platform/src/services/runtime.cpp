@@ -119,9 +119,23 @@ void trace_call(std::string_view name, std::string_view args, std::string_view r
   r.trace.line(r.clock.now(), name, args, results);
 }
 
+namespace {
+
+// After a stop (Ctrl+Z, then fg) the shell has had the terminal: the
+// console's screen is drawn again before anything more is written.
+bool redraw_if_continued() {
+  Runtime& r = runtime();
+  if (!r.keyboard.take_continued()) return false;
+  r.writer->redraw(r.screen);
+  return true;
+}
+
+}  // namespace
+
 bool key_waiting() {
   Runtime& r = runtime();
   r.keyboard.pump(r.clock.now());
+  if (redraw_if_continued()) flush_output();
   return r.keyboard.has_key();
 }
 
@@ -184,6 +198,7 @@ void console_line_end() {
 
 void flush_output() {
   Runtime& r = runtime();
+  redraw_if_continued();
   write_stdout(r.out_buffer);
   r.out_buffer.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -75,6 +76,15 @@ std::optional<double> parse_time_of_day(std::string_view s) {
   return h * 3600.0 + m * 60.0 + sec + hs / 100.0;
 }
 
+// A name or value as a message shows it: on one line, with quotes,
+// backslashes and control characters escaped, and cut short when long.
+std::string shown(std::string_view text) {
+  constexpr std::size_t kShownBytes = 100;
+  std::string out;
+  console::append_escaped_cut(out, text, kShownBytes);
+  return out;
+}
+
 // An output file: the right extension and a directory we can write into.
 std::string check_output(std::string_view value, std::string_view extension) {
   if (value.empty()) return "is empty";
@@ -86,18 +96,74 @@ std::string check_output(std::string_view value, std::string_view extension) {
   auto dir = p.parent_path();
   if (dir.empty()) dir = ".";
   if (!std::filesystem::is_directory(dir, ec))
-    return "cannot be written: directory " + dir.string() + " does not exist";
+    return "cannot be written: directory \"" + shown(dir.string()) + "\" does not exist";
   if (access(dir.c_str(), W_OK) != 0)
-    return "cannot be written: directory " + dir.string() + " is not writable";
+    return "cannot be written: directory \"" + shown(dir.string()) + "\" is not writable";
   return {};
 }
 
-// A name or value as a message shows it: on one line, with quotes,
-// backslashes and control characters escaped.
-std::string shown(std::string_view text) {
-  std::string out;
-  console::append_escaped(out, text);
+// Every name read, but the drives: VGA16_DRIVE_ and a letter.
+constexpr std::string_view kNames[] = {
+    "VGA16_VIDEO",    "VGA16_SPEED",  "VGA16_TIME",  "VGA16_UNTIL",   "VGA16_KEYS",
+    "VGA16_SNAPSHOT", "VGA16_RECORD", "VGA16_TRACE", "VGA16_CONSOLE", "VGA16_SCALE"};
+
+bool is_drive_name(std::string_view name) {
+  if (name.size() != 13 || name.substr(0, 12) != "VGA16_DRIVE_") return false;
+  const char letter = name[12];
+  return (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
+}
+
+std::string upper_case(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return out;
+}
+
+bool is_setting_name(std::string_view name) {
+  return is_drive_name(name) ||
+         std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
+
+// Edits (a character inserted, removed, replaced, or two neighbours swapped)
+// that turn a into b.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t replace = previous[j - 1] + (a[i - 1] != b[j - 1]);
+      row[j] = std::min({previous[j] + 1, row[j - 1] + 1, replace});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        row[j] = std::min(row[j], before[j - 2] + 1);
+    }
+    before.swap(previous);
+    previous.swap(row);
+  }
+  return previous[b.size()];
+}
+
+// The setting an unknown VGA16_ name was most likely meant to be, if one is
+// near: one edit away from a short name, two from a name of six letters or
+// more after VGA16_ (case aside).
+std::optional<std::string_view> nearest_setting(std::string_view name) {
+  const std::string key = upper_case(name.substr(6));
+  std::optional<std::string_view> best;
+  std::size_t best_distance = 0;
+  auto consider = [&](std::string_view candidate, std::string_view shown_as) {
+    const std::string_view letters = candidate.substr(6);
+    const std::size_t allowed = letters.size() >= 6 ? 2 : 1;
+    if (key.size() > letters.size() + allowed) return;
+    const std::size_t d = edit_distance(key, letters);
+    if (d <= allowed && (!best || d < best_distance)) {
+      best = shown_as;
+      best_distance = d;
+    }
+  };
+  for (std::string_view candidate : kNames) consider(candidate, candidate);
+  consider("VGA16_DRIVE_C", "VGA16_DRIVE_C (any letter)");
+  return best;
 }
 
 // The file an output setting names, for telling two of them apart.
@@ -117,10 +183,17 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
   };
   for (char** e = environment; e && *e; ++e) {
     std::string_view entry(*e);
-    if (entry.substr(0, 6) != "VGA16_") continue;
     auto eq = entry.find('=');
     if (eq == std::string_view::npos) continue;
     std::string_view name = entry.substr(0, eq), value = entry.substr(eq + 1);
+    if (name.substr(0, 6) != "VGA16_") {
+      // Names are upper case: vga16_until is not read, and one line says so.
+      const std::string meant = upper_case(name);
+      if (is_setting_name(meant))
+        s.notes.push_back(shown(name) + " is not read: setting names are upper case (" + meant +
+                          ")");
+      continue;
+    }
 
     if (name == "VGA16_VIDEO") {
       if (value == "window") {
@@ -180,8 +253,7 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
       if (value.size() != 1 || value[0] < '1' || value[0] > '8')
         return fail(name, value, "must be a whole number from 1 to 8");
       s.scale = value[0] - '0';
-    } else if (name.size() == 13 && name.substr(0, 12) == "VGA16_DRIVE_" &&
-               ((name[12] >= 'A' && name[12] <= 'Z') || (name[12] >= 'a' && name[12] <= 'z'))) {
+    } else if (is_drive_name(name)) {
       std::error_code ec;
       if (value.empty() || !std::filesystem::is_directory(std::string(value), ec))
         return fail(name, value, "must name an existing directory");
@@ -189,6 +261,8 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
       s.drives[letter] = std::string(value);
     } else {
       *error = shown(name) + ": unknown setting";
+      if (auto meant = nearest_setting(name))
+        *error += "; did you mean " + std::string(*meant) + "?";
       return std::nullopt;
     }
   }

@@ -26,6 +26,8 @@ struct Settings {
   std::string capture_dir;             // the window's screenshots and recordings; empty: "."
   int scale = 0;                       // 0: the largest that fits
   std::map<char, std::string> drives;  // upper-case letter -> host directory
+  // Lines for standard error about variables that are not read (the run goes on).
+  std::vector<std::string> notes;
 };
 
 // Reads the settings from an environment (a null-terminated array of
