@@ -199,6 +199,7 @@ TEST(Settings, AMisspeltNameGetsTheNearestSetting) {
       {"VGA16_CONSLE", "VGA16_CONSOLE"},
       {"VGA16_RECROD", "VGA16_RECORD"},
       {"VGA16_KEY", "VGA16_KEYS"},
+      {"VGA16_CAPTUREDIR", "VGA16_CAPTURE_DIR"},
       {"VGA16_DRIVE_1", "VGA16_DRIVE_C (any letter)"},
       {"VGA16_DRIVEC", "VGA16_DRIVE_C (any letter)"},
       {"VGA16_BOGUS", nullptr},

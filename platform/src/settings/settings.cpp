@@ -103,9 +103,10 @@ std::string check_output(std::string_view value, std::string_view extension) {
 }
 
 // Every name read, but the drives: VGA16_DRIVE_ and a letter.
-constexpr std::string_view kNames[] = {
-    "VGA16_VIDEO",    "VGA16_SPEED",  "VGA16_TIME",  "VGA16_UNTIL",   "VGA16_KEYS",
-    "VGA16_SNAPSHOT", "VGA16_RECORD", "VGA16_TRACE", "VGA16_CONSOLE", "VGA16_SCALE"};
+constexpr std::string_view kNames[] = {"VGA16_VIDEO",  "VGA16_SPEED",      "VGA16_TIME",
+                                       "VGA16_UNTIL",  "VGA16_KEYS",       "VGA16_SNAPSHOT",
+                                       "VGA16_RECORD", "VGA16_TRACE",      "VGA16_CONSOLE",
+                                       "VGA16_SCALE",  "VGA16_CAPTURE_DIR"};
 
 bool is_drive_name(std::string_view name) {
   if (name.size() != 13 || name.substr(0, 12) != "VGA16_DRIVE_") return false;
