@@ -10,6 +10,7 @@
 namespace vga16::run {
 
 int run_main_block(char** environment, const MainBlockRun& run) {
+  open_standard_descriptors();
   std::string error;
   auto settings = read_settings(environment, &error);
   if (!settings) {

@@ -1,7 +1,5 @@
 #include "settings/settings.hpp"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +9,7 @@
 #include <utility>
 
 #include "console/escaped_text.hpp"
+#include "files/output_file.hpp"
 
 namespace vga16 {
 namespace {
@@ -71,21 +70,12 @@ std::optional<double> parse_time_of_day(std::string_view s) {
   return h * 3600.0 + m * 60.0 + sec + hs / 100.0;
 }
 
-// An output file: the right extension and a directory we can write into.
+// An output file: the right extension, and a file that can be written.
 std::string check_output(std::string_view value, std::string_view extension) {
   if (value.empty()) return "is empty";
   if (!extension.empty() && !ends_with(value, extension))
     return "must name a file ending in " + std::string(extension);
-  std::filesystem::path p{std::string(value)};
-  std::error_code ec;
-  if (std::filesystem::is_directory(p, ec)) return "names a directory, not a file";
-  auto dir = p.parent_path();
-  if (dir.empty()) dir = ".";
-  if (!std::filesystem::is_directory(dir, ec))
-    return "cannot be written: directory " + dir.string() + " does not exist";
-  if (access(dir.c_str(), W_OK) != 0)
-    return "cannot be written: directory " + dir.string() + " is not writable";
-  return {};
+  return files::output_problem(std::string(value));
 }
 
 // A name or value as a message shows it: on one line, with quotes,
