@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -197,19 +198,19 @@ class Receiver {
 // ---- The table of targets -----------------------------------------------------------
 
 enum class Kind {
-  regular,           // a file with something in it, mode 0640
-  missing,           // nothing there
-  link,              // a relative link to a file in a subdirectory
-  dangling_link,     // a link to a name where nothing is
-  planted_links,     // a file, with links to a victim at names a temporary file might take
-  null_device,       // a character device that takes every byte
-  full_device,       // a character device that refuses every byte
-  fifo,              // a FIFO with a reader
-  socket,            // a listening socket
-  directory,         // a directory
-  read_only_dir,     // a file in a directory that cannot be written
-  full_disk,         // files on a file system that takes no byte more
-  name_too_long,     // a name that fits, but not with the temporary suffix
+  regular,        // a file with something in it, mode 0640
+  missing,        // nothing there
+  link,           // a relative link to a file in a subdirectory
+  dangling_link,  // a link to a name where nothing is
+  planted_links,  // a file, with links to a victim at names a temporary file might take
+  null_device,    // a character device that takes every byte
+  full_device,    // a character device that refuses every byte
+  fifo,           // a FIFO with a reader
+  socket,         // a listening socket
+  directory,      // a directory
+  read_only_dir,  // a file in a directory that cannot be written
+  full_disk,      // files on a file system that takes no byte more
+  name_too_long,  // a name that fits, but not with the temporary suffix
 };
 
 enum class Outcome {
@@ -303,18 +304,18 @@ TEST_P(OutputTarget, IsTreatedAsItsKindAsks) {
         break;
       case Kind::planted_links:
         std::ofstream(victim, std::ios::binary) << kOld;
-        for (const std::string& name : {std::string(o.file) + ".partial",
-                                        std::string(o.file) + ".000000.partial",
-                                        std::string(".") + o.file + ".partial"}) {
+        for (const std::string& name :
+             {std::string(o.file) + ".partial", std::string(o.file) + ".000000.partial",
+              std::string(".") + o.file + ".partial"}) {
           fs::create_symlink(victim, dir / name);
           planted.insert(name);
         }
         break;
       case Kind::null_device:
       case Kind::full_device:
-        ASSERT_EQ(mknod(t.named.c_str(), S_IFCHR | 0666,
-                        makedev(1, c.kind == Kind::null_device ? 3 : 7)),
-                  0)
+        ASSERT_EQ(
+            mknod(t.named.c_str(), S_IFCHR | 0666, makedev(1, c.kind == Kind::null_device ? 3 : 7)),
+            0)
             << std::strerror(errno);
         break;
       case Kind::fifo:
@@ -404,8 +405,8 @@ TEST_P(OutputTarget, IsTreatedAsItsKindAsks) {
         if (S_ISREG(after.st_mode)) {
           EXPECT_EQ(read_file(t.named), kOld);
         }
-        EXPECT_NE(r.err.find(std::string(o.variable) + " not written: " + t.named.string() +
-                             ": " + c.message),
+        EXPECT_NE(r.err.find(std::string(o.variable) + " not written: " + t.named.string() + ": " +
+                             c.message),
                   std::string::npos)
             << r.err;
         break;
@@ -442,6 +443,27 @@ INSTANTIATE_TEST_SUITE_P(Table, OutputTarget, ::testing::ValuesIn(kTargets),
                              n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                            return n;
                          });
+
+// A name of the run's own standard output or error (a link to /proc/self/fd/N
+// as /dev/stdout is, made here in a directory of the test's own) writes to
+// that descriptor, beside what else the run writes there; the link stays.
+TEST(OwnDescriptors, NamingOneWritesToIt) {
+  const fs::path dir = temp_dir("own");
+  fs::create_symlink("/proc/self/fd/1", dir / "stdout");
+  fs::create_symlink("/proc/self/fd/2", dir / "stderr");
+  const RunResult r = run_program("gridmin", {{"VGA16_VIDEO", "headless"},
+                                              {"VGA16_SPEED", "fast"},
+                                              {"VGA16_TRACE", (dir / "stdout").string()},
+                                              {"VGA16_CONSOLE", (dir / "stderr").string()}});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("0.000 WriteLn \"min f= \""), std::string::npos) << "the trace";
+  EXPECT_NE(r.out.find("min f= 0.0000000pri x1= 1.00000"), std::string::npos) << "the console";
+  EXPECT_NE(r.err.find("\nmin f= 0.0000000pri x1= 1.00000"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::is_symlink(dir / "stdout"));
+  EXPECT_TRUE(fs::is_symlink(dir / "stderr"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+  fs::remove_all(dir);
+}
 
 // ---- While the run goes on -------------------------------------------------------------
 

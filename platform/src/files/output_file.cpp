@@ -26,6 +26,9 @@ constexpr std::size_t kBufferBytes = 1 << 16;
 struct Resolved {
   std::string path;  // the end of the links
   bool exists = false;
+  // A link of /proc (as /dev/stdout leads to): the kernel follows it to an
+  // open file, which may have no name at all, so it is opened as it is.
+  bool kernel_link = false;
   struct stat st {};
   int error = 0;  // errno when the name cannot be looked up
 };
@@ -47,6 +50,11 @@ Resolved resolve(const std::string& path) {
       r.exists = true;
       return r;
     }
+    struct stat proc {};
+    if (::stat("/proc/self", &proc) == 0 && r.st.st_dev == proc.st_dev) {
+      r.exists = r.kernel_link = true;
+      return r;
+    }
     if (links == kMostLinks) {
       r.error = ELOOP;
       return r;
@@ -60,6 +68,35 @@ Resolved resolve(const std::string& path) {
     link.resize(static_cast<std::size_t>(n));
     r.path = link.front() == '/' ? link : directory_of(r.path) + "/" + link;
   }
+}
+
+// The run's own descriptor that a kernel link names (/proc/self/fd/N, also
+// reached as /dev/fd/N or /dev/stdout), or -1 for any other.
+int own_descriptor(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  struct stat dir {
+  }, fds{};
+  if (::stat(directory_of(path).c_str(), &dir) != 0 || ::stat("/proc/self/fd", &fds) != 0 ||
+      dir.st_dev != fds.st_dev || dir.st_ino != fds.st_ino)
+    return -1;
+  return std::stoi(name);
+}
+
+// Opens what a kernel link leads to for writing: the same open file as the
+// run's descriptor it names (sharing its offset, as the console's writes
+// do), or else the file the kernel finds. -1 with errno.
+int open_kernel_link(const std::string& path) {
+  const int own = own_descriptor(path);
+  if (own < 0) return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  const int flags = ::fcntl(own, F_GETFL);
+  if (flags < 0) return -1;
+  if ((flags & O_ACCMODE) == O_RDONLY) {
+    errno = EBADF;
+    return -1;
+  }
+  return ::fcntl(own, F_DUPFD_CLOEXEC, 3);
 }
 
 // The longest name a file of `dir` may have.
@@ -176,6 +213,14 @@ int write_all(int fd, const char* data, std::size_t size) {
 std::string output_problem(const std::string& path) {
   const Resolved r = resolve(path);
   if (r.error) return std::string("cannot be written: ") + std::strerror(r.error);
+  if (r.kernel_link) {
+    // Looked at without opening: a FIFO would wait for its reader.
+    const int fd = own_descriptor(r.path) >= 0 ? open_kernel_link(r.path) : 0;
+    if (fd < 0 || ::access(r.path.c_str(), W_OK) != 0)
+      return std::string("cannot be written: ") + std::strerror(errno);
+    if (fd > 0) ::close(fd);
+    return {};
+  }
   if (r.exists && S_ISDIR(r.st.st_mode)) return "names a directory, not a file";
   if (std::filesystem::path(r.path).filename().empty()) return "names a directory, not a file";
   if (r.exists && !S_ISREG(r.st.st_mode)) {
@@ -215,6 +260,11 @@ bool OutputFile::open(const std::string& path, std::string* why) {
     const Resolved r = resolve(path);
     if (r.error) return fail(r.error);
     target_ = r.path;
+    if (r.kernel_link) {
+      fd_ = open_kernel_link(target_);
+      if (fd_ < 0) return fail(errno);
+      break;
+    }
     if (r.exists && S_ISDIR(r.st.st_mode)) return fail(EISDIR);
     if (r.exists && !S_ISREG(r.st.st_mode)) {
       const int fd = S_ISSOCK(r.st.st_mode)
