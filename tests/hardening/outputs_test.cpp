@@ -514,6 +514,42 @@ TEST(OutputDuringTheRun, ATargetTakenOrItsDirectoryRemovedIsReported) {
   }
 }
 
+// Two runs writing one trace: one (pebble) starts first and waits for a
+// key while another (gridmin, whose trace is twice as long) runs to its end;
+// then the first ends. The target holds the last one's trace, whole: none of
+// the other's lines, no line broken.
+TEST(OutputDuringTheRun, OfTwoRunsWritingOneTargetTheLastWinsWhole) {
+  const fs::path dir = temp_dir("two");
+  const fs::path trace = dir / "t.txt";
+  TerminalRun first(
+      "pebble",
+      {{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}, {"VGA16_TRACE", trace.string()}});
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (partial_files(dir).empty() && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_FALSE(partial_files(dir).empty()) << "the first run never started its trace";
+  const RunResult second = run_program(
+      "gridmin",
+      {{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}, {"VGA16_TRACE", trace.string()}});
+  EXPECT_EQ(second.exit_code, 0) << second.err;
+  EXPECT_NE(read_file(trace).find(" WriteLn "), std::string::npos) << "the second run's trace";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // pebble is drawn and waits
+  first.type(" ");
+  bool timed_out = false;
+  EXPECT_EQ(first.wait_exit(30, &timed_out), 0) << first.output();
+  ASSERT_FALSE(timed_out);
+  const std::string text = read_file(trace);
+  EXPECT_EQ(text.find(" WriteLn "), std::string::npos) << "a line of the second run";
+  EXPECT_NE(text.find(" InitGraph 0 0 "), std::string::npos);
+  EXPECT_TRUE(text.ends_with(" ReadKey = 32\n")) << text.substr(text.size() - 80);
+  const std::regex trace_line(R"([0-9]+\.[0-9]{3} [A-Za-z]+( .*)?)");
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    ASSERT_TRUE(std::regex_match(line, trace_line)) << line;
+  EXPECT_TRUE(partial_files(dir).empty());
+  fs::remove_all(dir);
+}
+
 // A signal while the outputs are completed ends the run at once (here the
 // snapshot waits for a reader of its FIFO that never comes): exit code
 // 128 + the signal, and the trace, not yet in place, is not left half
