@@ -76,8 +76,8 @@ int own_descriptor(const std::string& path) {
   const std::string name = std::filesystem::path(path).filename().string();
   if (name.empty() || name.size() > 9 || name.find_first_not_of("0123456789") != std::string::npos)
     return -1;
-  struct stat dir {
-  }, fds{};
+  struct stat dir {};
+  struct stat fds {};
   if (::stat(directory_of(path).c_str(), &dir) != 0 || ::stat("/proc/self/fd", &fds) != 0 ||
       dir.st_dev != fds.st_dev || dir.st_ino != fds.st_ino)
     return -1;
