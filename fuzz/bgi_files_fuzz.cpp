@@ -5,14 +5,21 @@
 // parsed; one that parses must hold together (every glyph's strokes and
 // points inside the font's arrays, a height and sizes in range) and is then
 // drawn: every code at every size, at places on and off the screen. The
-// same bytes as a file in a driver directory load the same way.
+// same bytes as a file in a driver directory load the same way, and so do
+// they read in pieces of any size (the high bits of the first byte choose
+// it); a read that fails part way through is a graphics I/O error (-12),
+// whatever was read before.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -52,6 +59,21 @@ void write_file(const fs::path& p, std::span<const std::uint8_t> bytes) {
   f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Reads `file` in pieces of at most `piece` bytes; once `fail_at` bytes are
+// given (when set), every read fails.
+vga16::files::ReadSome reader(std::span<const std::uint8_t> file, std::size_t piece,
+                              std::optional<std::size_t> fail_at) {
+  auto given = std::make_shared<std::size_t>(0);
+  return [=](std::uint8_t* buffer, std::size_t size) -> long {
+    if (fail_at && *given >= *fail_at) return -1;
+    std::size_t n = std::min({size, piece, file.size() - *given});
+    if (fail_at) n = std::min(n, *fail_at - *given);
+    if (n > 0) std::memcpy(buffer, file.data() + *given, n);
+    *given += n;
+    return static_cast<long>(n);
+  };
+}
+
 void check_font(const vga16::fonts::StrokeFont& font) {
   expect(font.height >= 1 && font.height <= 127, "a height in range");
   for (int px : font.size_pixels) expect(px >= 1 && px <= 255, "sizes in range");
@@ -81,10 +103,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
   const std::span<const std::uint8_t> file(data + 1, size - 1);
+  const std::size_t piece = 1 + static_cast<std::size_t>(choice >> 4) * 61;
+  const std::size_t part_way = file.size() / 2;
   if (choice % 2 == 0) {
     write_file(driver_dir() / "EGAVGA.BGI", file);
     const int code = vga16::files::check_driver(driver_dir());
     expect(code == 0 || code == -4 || code == -12 || code == -18, "a driver result code");
+    expect(vga16::files::check_driver_read(reader(file, piece, std::nullopt)) == code,
+           "a driver read in pieces checks as the file does");
+    expect(vga16::files::check_driver_read(reader(file, piece, part_way)) == -12,
+           "a driver whose read fails part way is -12");
     return 0;
   }
   std::string why;
@@ -94,9 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     expect(!why.empty(), "a refused font says why");
   }
+  int code = 0;
+  auto in_pieces = vga16::files::load_stroke_font_read(reader(file, piece, std::nullopt), &code);
+  expect((in_pieces != nullptr) == (font != nullptr), "a font read in pieces loads as it parses");
+  code = 0;
+  expect(!vga16::files::load_stroke_font_read(reader(file, piece, part_way), &code) && code == -12,
+         "a font whose read fails part way is -12");
   if (choice % 4 == 3) {
     write_file(driver_dir() / "trip.chr", file);  // found ignoring case
-    int code = 0;
+    code = 0;
     auto loaded = vga16::files::load_stroke_font(driver_dir(), "TRIP.CHR", &code);
     expect((loaded != nullptr) == (font != nullptr), "a font file loads as its bytes parse");
     if (!loaded) expect(code == -13, "a bad font file is -13");

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "files/output_file.hpp"
 #include "program_runner.hpp"
 
 namespace vga16::launcher {
@@ -161,18 +162,12 @@ int write_gallery(const std::filesystem::path& dir) {
     cards += card(p, dir, r.ok);
   }
   // The page is written whole or not at all.
-  std::filesystem::path page = dir / "index.html", partial = dir / "index.html.partial";
-  {
-    std::ofstream out(partial, std::ios::binary);
-    out << kPageHead << cards << "</main>\n</body>\n</html>\n";
-    if (!out.flush()) {
-      std::fprintf(stderr, "vga16: cannot write %s\n", partial.c_str());
-      return failed + 1;
-    }
-  }
-  std::filesystem::rename(partial, page, ec);
-  if (ec) {
-    std::fprintf(stderr, "vga16: cannot write %s: %s\n", page.c_str(), ec.message().c_str());
+  const std::filesystem::path page = dir / "index.html";
+  files::OutputFile out;
+  std::string why;
+  if (out.open(page.string(), &why)) out.write(kPageHead + cards + "</main>\n</body>\n</html>\n");
+  if (!out.is_open() || !out.commit(&why)) {
+    std::fprintf(stderr, "vga16: cannot write the gallery: %s\n", why.c_str());
     return failed + 1;
   }
   std::fprintf(stderr, "vga16: the gallery is %s\n", page.c_str());

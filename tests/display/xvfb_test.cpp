@@ -287,7 +287,8 @@ TEST_F(XServer, ClosingTheWindowEndsTheRunWithACompleteRecording) {
   EXPECT_GE(gif.frames.back().delay_cs, 100);
   auto picture = gif.picture_after(gif.frames.size());
   EXPECT_EQ(mismatches([&](int x, int y) { return picture[y * 640 + x]; }), "");
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "run.gif.partial"));
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".partial"), std::string::npos) << e.path();
 }
 
 TEST_F(XServer, F12SavesAScreenshotAndCtrlF12ARecordingInTheCaptureDirectory) {

@@ -99,25 +99,29 @@ struct StreamCase {
   int exit_code;
 };
 
-// gridmin prints its search and waits for a key; randmin reads first.
+// gridmin prints its search and waits for a key; randmin reads first, after
+// its prompt. A closed standard output is /dev/null to the run; one that
+// refuses a write is run-time error 101 at that write.
 const std::vector<StreamCase> kStreamCases = {
     {"standard input closed", "randmin", Stream::closed, Stream::pipe, "", 100},
     {"standard input a pipe whose writer is gone", "randmin", Stream::broken_pipe, Stream::pipe, "",
      100},
     {"standard output closed", "gridmin", Stream::pipe, Stream::closed, "", 0},
-    {"standard output a pipe nobody reads", "gridmin", Stream::pipe, Stream::broken_pipe, "", 0},
-    {"standard output a full disk", "gridmin", Stream::pipe, Stream::dev_full, "", 0},
+    {"standard output a pipe nobody reads", "gridmin", Stream::pipe, Stream::broken_pipe, "", 101},
+    {"standard output a full disk", "gridmin", Stream::pipe, Stream::dev_full, "", 101},
     {"standard output closed with a run-time error", "randmin", Stream::pipe, Stream::closed,
      "abc\n", 106},
-    {"standard output a pipe nobody reads with a run-time error", "randmin", Stream::pipe,
-     Stream::broken_pipe, "abc\n", 106},
+    {"standard output a pipe nobody reads before a run-time error", "randmin", Stream::pipe,
+     Stream::broken_pipe, "abc\n", 101},
+    {"standard output a full disk before a run-time error", "randmin", Stream::pipe,
+     Stream::dev_full, "abc\n", 101},
 };
 
 class BrokenStreams : public ::testing::TestWithParam<StreamCase> {};
 
-// The run ends with its own exit code, and the console file still holds
-// every line the program wrote (what standard output could not take is the
-// only loss).
+// The run ends with its exit code, and the console file still holds every
+// line the program wrote (what standard output could not take is the only
+// loss). A write error says so on standard error, with the run-time error.
 TEST_P(BrokenStreams, LoseNothingElse) {
   const StreamCase& c = GetParam();
   const fs::path dir = temp_dir("streams");
@@ -136,9 +140,16 @@ TEST_P(BrokenStreams, LoseNothingElse) {
   const std::string screen = read_file(console);
   if (std::string(c.program) == "gridmin") {
     EXPECT_NE(screen.find("min f="), std::string::npos) << screen;
-  } else {
+  }
+  if (c.exit_code != 0) {
     EXPECT_NE(screen.find("Runtime error " + std::to_string(c.exit_code)), std::string::npos)
         << screen;
+  }
+  if (c.exit_code == 101) {
+    EXPECT_NE(r.err.find("standard output cannot be written: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Runtime error 101 at "), std::string::npos) << r.err;
+  } else {
+    EXPECT_EQ(r.err.find("Runtime error"), std::string::npos) << r.err;
   }
   EXPECT_TRUE(partial_files(dir).empty());
   fs::remove_all(dir);

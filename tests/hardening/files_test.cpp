@@ -1,17 +1,12 @@
 // Bad files: driver and font files in the driver directory that are
-// missing, empty, truncated or oversized, and output files (snapshot,
-// recording, trace, console) that cannot be written. A program never
-// crashes on them, and an output file is written whole or not at all, with
-// the reason on standard error.
+// missing, empty, truncated, oversized or unreadable. A program never
+// crashes on them: it meets the graphics result code the file gives.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "hardening/process.hpp"
@@ -198,102 +193,62 @@ TEST_P(FontFile, FallsBackToTheBitmapFont) {
 INSTANTIATE_TEST_SUITE_P(Table, FontFile, ::testing::ValuesIn(kFontCases),
                          [](const auto& test_case) { return safe_name(test_case.param.name); });
 
-// ---- Output files that cannot be written ------------------------------------------
+// ---- Files whose reading fails ---------------------------------------------------
 
-enum class Blocker {
-  directory_at_temporary_name,  // the file beside the target cannot be created
-  full_disk,                    // the file beside the target leads to /dev/full
-};
-
-struct OutputCase {
+struct UnreadableCase {
   const char* name;
-  const char* variable;
-  const char* file;
-  Blocker blocker;
+  // Puts something unreadable at `path`.
+  void (*make)(const fs::path& path);
 };
 
-const std::vector<OutputCase> kOutputCases = {
-    {"snapshot, temporary name taken", "VGA16_SNAPSHOT", "s.png",
-     Blocker::directory_at_temporary_name},
-    {"snapshot, full disk", "VGA16_SNAPSHOT", "s.png", Blocker::full_disk},
-    {"recording, temporary name taken", "VGA16_RECORD", "r.gif",
-     Blocker::directory_at_temporary_name},
-    {"recording, full disk", "VGA16_RECORD", "r.gif", Blocker::full_disk},
-    {"trace, temporary name taken", "VGA16_TRACE", "t.txt", Blocker::directory_at_temporary_name},
-    {"trace, full disk", "VGA16_TRACE", "t.txt", Blocker::full_disk},
-    {"console, temporary name taken", "VGA16_CONSOLE", "c.txt",
-     Blocker::directory_at_temporary_name},
-    {"console, full disk", "VGA16_CONSOLE", "c.txt", Blocker::full_disk},
+const std::vector<UnreadableCase> kUnreadable = {
+    {"a directory", [](const fs::path& p) { fs::create_directories(p / "inside"); }},
+    // Its first read fails with an I/O error: address 0 of the reader is
+    // not mapped.
+    {"a link to the reader's memory",
+     [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); }},
 };
 
-class UnwritableOutput : public ::testing::TestWithParam<OutputCase> {};
+class UnreadableFile : public ::testing::TestWithParam<UnreadableCase> {};
 
-// Either the run stops before the program starts (exit code 2) or it goes
-// on and ends normally; either way the target is not there (never half
-// written), the blocker is as it was, and standard error names the setting
-// and the file.
-TEST_P(UnwritableOutput, IsReportedAndNeverHalfWritten) {
-  const OutputCase& c = GetParam();
-  const fs::path dir = temp_dir("output");
-  const fs::path target = dir / c.file;
-  const fs::path temporary = dir / (std::string(c.file) + ".partial");
-  if (c.blocker == Blocker::directory_at_temporary_name) {
-    fs::create_directories(temporary / "inside");
-  } else {
-    fs::create_symlink("/dev/full", temporary);
-  }
-  const RunResult r = run_program("pebble",
+// A driver file that cannot be read is "Graphics I/O error" and the program
+// goes on (airstrike prints the message and ends); a font file that cannot
+// be read leaves font 0, as a missing one does.
+TEST_P(UnreadableFile, IsAGraphicsIOErrorOrTheFallbackFont) {
+  const UnreadableCase& c = GetParam();
+  const fs::path root = drive_with("EGAVGA.BGI", std::nullopt);
+  c.make(root / "BP" / "BGI" / "EGAVGA.BGI");
+  const RunResult airstrike = run_program("airstrike",
+                                          {{"VGA16_VIDEO", "headless"},
+                                           {"VGA16_SPEED", "fast"},
+                                           {"VGA16_KEYS", "@1s Space"},
+                                           {"VGA16_DRIVE_C", root.string()}},
+                                          "", 60);
+  EXPECT_EQ(airstrike.exit_code, 0) << airstrike.err;
+  EXPECT_NE(airstrike.out.find("Graphics I/O error"), std::string::npos) << airstrike.out;
+  fs::remove_all(root);
+
+  const FontCase plotter{"LITT", "plotter", "LITT.CHR", nullptr};
+  const fs::path font_root = drive_with("LITT.CHR", std::nullopt);
+  c.make(font_root / "BP" / "BGI" / "LITT.CHR");
+  const fs::path shot = font_root / "shot.png";
+  const auto& [keys, stop] = kKeysAndStop.at("plotter");
+  const RunResult r = run_program("plotter",
                                   {{"VGA16_VIDEO", "headless"},
                                    {"VGA16_SPEED", "fast"},
-                                   {"VGA16_KEYS", "@3s Space"},
-                                   {c.variable, target.string()}},
+                                   {"VGA16_KEYS", keys},
+                                   {"VGA16_UNTIL", stop},
+                                   {"VGA16_DRIVE_C", font_root.string()},
+                                   {"VGA16_SNAPSHOT", shot.string()}},
                                   "", 60);
-  EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 2) << r.exit_code << ": " << r.err;
-  EXPECT_FALSE(fs::exists(target));
-  EXPECT_NE(r.err.find(c.variable), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(target.string()), std::string::npos) << r.err;
-  if (c.blocker == Blocker::directory_at_temporary_name) {
-    EXPECT_TRUE(fs::is_directory(temporary / "inside"));
-  }
-  fs::remove_all(dir);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  ASSERT_TRUE(fs::exists(shot)) << r.err;
+  EXPECT_TRUE(read_snapshot(shot).values == picture_with(plotter, std::nullopt).values);
+  fs::remove_all(font_root);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UnwritableOutput, ::testing::ValuesIn(kOutputCases),
+INSTANTIATE_TEST_SUITE_P(Table, UnreadableFile, ::testing::ValuesIn(kUnreadable),
                          [](const auto& test_case) { return safe_name(test_case.param.name); });
-
-// A target that becomes a directory while the program runs (after the
-// settings were checked): the file cannot be renamed into place; the run
-// says so and leaves no temporary file. The target is taken only once the
-// recording's temporary file exists, which proves the settings were checked
-// and the program is running; a recording elsewhere shows it for a snapshot.
-TEST(UnwritableOutputAtTheEnd, ATargetTakenDuringTheRunIsReported) {
-  for (const char* variable : {"VGA16_SNAPSHOT", "VGA16_RECORD"}) {
-    const bool snapshot = std::string(variable) == "VGA16_SNAPSHOT";
-    const fs::path dir = temp_dir("taken");
-    const fs::path recordings = snapshot ? temp_dir("taken-recording") : dir;
-    const fs::path target = dir / (snapshot ? "s.png" : "r.gif");
-    std::map<std::string, std::string> settings = {
-        {"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}, {variable, target.string()}};
-    if (snapshot) settings["VGA16_RECORD"] = (recordings / "r.gif").string();
-    TerminalRun run("pebble", settings);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (partial_files(recordings).empty() && std::chrono::steady_clock::now() < give_up)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_FALSE(partial_files(recordings).empty()) << "the recording never started";
-    fs::create_directories(target / "inside");
-    run.type(" ");  // it waits for a key
-    bool timed_out = false;
-    const int code = run.wait_exit(30, &timed_out);
-    ASSERT_FALSE(timed_out);
-    EXPECT_EQ(code, 0);
-    EXPECT_NE(run.output().find(target.string()), std::string::npos) << run.output();
-    EXPECT_TRUE(fs::is_directory(target / "inside"));
-    EXPECT_TRUE(partial_files(dir).empty());
-    EXPECT_TRUE(run.mode_restored());
-    fs::remove_all(dir);
-    if (snapshot) fs::remove_all(recordings);
-  }
-}
 
 }  // namespace
 }  // namespace vga16::testing

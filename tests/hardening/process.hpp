@@ -43,6 +43,7 @@ struct Launch {
   std::string input;  // for Stream::pipe
   Stream in = Stream::pipe, out = Stream::pipe;
   int timeout_s = 60;
+  bool err_closed = false;  // standard error closed instead of read by the test
   long address_space_mb = 0;  // a limit on the child's memory when > 0
 };
 
@@ -131,7 +132,11 @@ inline RunResult launch_program(const Launch& launch) {
       rlimit limit{bytes, bytes};
       setrlimit(RLIMIT_AS, &limit);
     }
-    dup2(err_pipe[1], 2);
+    if (launch.err_closed) {
+      close(2);
+    } else {
+      dup2(err_pipe[1], 2);
+    }
     switch (launch.in) {
       case Stream::pipe:
       case Stream::broken_pipe:

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -40,7 +41,8 @@ TEST(Trace, WritesOneLinePerCallInItsFormat) {
             "10000000.500 OutTextXY 1 2 \"a\\\"b\\\\c При\"\n"
             "4.000 OutTextXY \"one\\x0Atwo\\x0D\\x1B[2J\"\n"
             "3.000 Delay 0.1 2.5 1e+21 -0\n");
-  EXPECT_FALSE(fs::exists(path + ".partial"));
+  // Nothing else is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   fs::remove_all(dir);
 }
 

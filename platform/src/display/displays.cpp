@@ -48,7 +48,7 @@ void finish_recording(std::unique_ptr<Recorder>& recording, const std::string& w
   if (!recording) return;
   std::string why;
   if (!recording->finish(device().surface, runtime().clock.now(), &why))
-    run::note(what + " not written: " + why);
+    run::output_failed(what + " not written: " + why);
   recording.reset();
 }
 
@@ -60,7 +60,7 @@ void toggle_key_recording() {
     if (d.key_recording->finish(device().surface, runtime().clock.now(), &why)) {
       run::note("recording saved to " + shown_path(path));
     } else {
-      run::note("recording not written: " + why);
+      run::output_failed("recording not written: " + why);
     }
     d.key_recording.reset();
     return;
@@ -72,7 +72,7 @@ void toggle_key_recording() {
   if (d.key_recording) {
     run::note("recording to " + shown_path(path) + " (Ctrl+F12 stops)");
   } else {
-    run::note("recording not started: " + why);
+    run::output_failed("recording not started: " + why);
   }
 }
 
@@ -83,7 +83,7 @@ void take_screenshot() {
   if (write_snapshot(device().surface, path, &why)) {
     run::note("screenshot saved to " + shown_path(path));
   } else {
-    run::note("screenshot not written: " + why);
+    run::output_failed("screenshot not written: " + why);
   }
 }
 
@@ -178,13 +178,13 @@ void start_once() {
     run::add_finisher([] {
       std::string why;
       if (!write_snapshot(device().surface, runtime().settings.snapshot, &why))
-        run::note("VGA16_SNAPSHOT not written: " + why);
+        run::output_failed("VGA16_SNAPSHOT not written: " + why);
     });
   }
   if (!r.settings.record.empty()) {
     std::string why;
     d.recording = Recorder::start(r.settings.record, device().surface, r.clock.now(), &why);
-    if (!d.recording) run::note("VGA16_RECORD not written: " + why);
+    if (!d.recording) run::output_failed("VGA16_RECORD not written: " + why);
   }
   run::add_finisher([] {
     Displays& all = displays();

@@ -1,12 +1,7 @@
 #include "display/recorder.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "clock/clock_grid.hpp"
@@ -25,8 +20,12 @@ long centiseconds(double t_ms) {
   return std::lround(std::clamp(t_ms, 0.0, kClockLimitMs) / 10.0);
 }
 
-std::string partial_name(const std::string& path) {
-  return path + ".partial";
+// Hands what giflib writes to the output file; nothing more once a write
+// failed, so that giflib stops too.
+int write_bytes(GifFileType* gif, const GifByteType* bytes, int length) {
+  auto* file = static_cast<files::OutputFile*>(gif->UserData);
+  file->write(bytes, static_cast<std::size_t>(length));
+  return file->failed() ? 0 : length;
 }
 
 // Counts what giflib writes to the trial coder.
@@ -46,22 +45,15 @@ int code_size_for(int highest) {
 
 std::unique_ptr<Recorder> Recorder::start(const std::string& path, const Surface& surface,
                                           double t_ms, std::string* why) {
-  // Opened here rather than by giflib, which would make the file readable
-  // by its owner only.
-  int fd = ::open(partial_name(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *why = partial_name(path) + ": " + std::strerror(errno);
-    return nullptr;
-  }
+  auto file = std::make_unique<files::OutputFile>();
+  if (!file->open(path, why)) return nullptr;
   int error = 0;
-  GifFileType* gif = EGifOpenFileHandle(fd, &error);
+  GifFileType* gif = EGifOpen(file.get(), write_bytes, &error);
   if (!gif) {
-    ::close(fd);
-    std::remove(partial_name(path).c_str());
-    *why = partial_name(path) + ": " + GifErrorString(error);
+    *why = path + ": " + GifErrorString(error);
     return nullptr;
   }
-  std::unique_ptr<Recorder> r(new Recorder(path, gif));
+  std::unique_ptr<Recorder> r(new Recorder(path, std::move(file), gif));
   EGifSetGifVersion(gif, true);
   // The trial coder's table only sets its codes' width: its colours do not
   // matter.
@@ -82,7 +74,8 @@ std::unique_ptr<Recorder> Recorder::start(const std::string& path, const Surface
   return r;
 }
 
-Recorder::Recorder(std::string path, GifFileType* gif) : path_(std::move(path)), gif_(gif) {}
+Recorder::Recorder(std::string path, std::unique_ptr<files::OutputFile> file, GifFileType* gif)
+    : path_(std::move(path)), file_(std::move(file)), gif_(gif) {}
 
 void Recorder::write_header(const Surface& next) {
   header_written_ = true;
@@ -123,14 +116,13 @@ Recorder::~Recorder() {
   if (gif_) {
     int error = 0;
     EGifCloseFile(gif_, &error);
-    std::remove(partial_name(path_).c_str());
   }
 }
 
 void Recorder::fail(const char* what) {
   if (failed_) return;
   failed_ = true;
-  error_ = partial_name(path_) + ": " + what;
+  error_ = path_ + ": " + what;
   if (gif_ && gif_->Error) error_ += std::string(" (") + GifErrorString(gif_->Error) + ")";
 }
 
@@ -330,18 +322,17 @@ bool Recorder::finish(const Surface& surface, double t_ms, std::string* why) {
   trial_ = nullptr;
   if (!closed && !failed_) {
     failed_ = true;
-    error_ = partial_name(path_) + ": " + GifErrorString(error);
+    error_ = path_ + ": " + GifErrorString(error);
   }
-  if (!failed_ && std::rename(partial_name(path_).c_str(), path_.c_str()) != 0) {
+  // A write that failed says why better than giflib does.
+  if (file_->failed() || !failed_) {
+    if (file_->commit(why)) return true;
     failed_ = true;
-    error_ = path_ + ": " + std::strerror(errno);
-  }
-  if (failed_) {
-    std::remove(partial_name(path_).c_str());
-    *why = error_;
     return false;
   }
-  return true;
+  file_->discard();
+  *why = error_;
+  return false;
 }
 
 }  // namespace vga16

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "files/output_file.hpp"
 #include "surface/surface.hpp"
 
 namespace vga16 {
@@ -33,12 +34,12 @@ inline constexpr double kFrameMs = 20;  // 50 frames per second of the clock
 
 class Recorder {
  public:
-  // Starts recording to `path` (written beside it under a temporary name and
-  // renamed when whole) with the screen as it is at clock time t_ms. nullptr
+  // Starts recording to `path` (an output file, whole or not at all) with
+  // the screen as it is at clock time t_ms. nullptr
   // with the reason when the file cannot be started.
   static std::unique_ptr<Recorder> start(const std::string& path, const Surface& surface,
                                          double t_ms, std::string* why);
-  ~Recorder();  // an unfinished recording is removed
+  ~Recorder();  // an unfinished recording is discarded
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
@@ -53,7 +54,7 @@ class Recorder {
   const std::string& path() const { return path_; }
 
  private:
-  Recorder(std::string path, GifFileType* gif);
+  Recorder(std::string path, std::unique_ptr<files::OutputFile> file, GifFileType* gif);
   // Chooses the order of the colour table from the first picture and the
   // one after it, and writes the file's screen descriptor and loop block.
   void write_header(const Surface& next);
@@ -77,6 +78,7 @@ class Recorder {
   enum Form { kWhole, kTransparent, kTransparentOutsideRuns, kForms };
 
   std::string path_;
+  std::unique_ptr<files::OutputFile> file_;  // what gif_ writes to
   GifFileType* gif_;
   // Codes the forms of a frame to count their bytes; writes nowhere.
   GifFileType* trial_ = nullptr;

@@ -1,31 +1,35 @@
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "display/displays.hpp"
 #include "display/palette.hpp"
+#include "files/output_file.hpp"
 
 namespace vga16 {
+namespace {
+
+void write_bytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* file = static_cast<files::OutputFile*>(png_get_io_ptr(png));
+  file->write(data, length);
+  if (file->failed()) png_error(png, "the file could not be written");
+}
+
+void flush_nothing(png_structp) {}
+
+}  // namespace
 
 bool write_snapshot(const Surface& surface, const std::string& path, std::string* why) {
-  std::string temp = path + ".partial";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    *why = temp + ": " + std::strerror(errno);
-    return false;
-  }
+  files::OutputFile file;
+  if (!file.open(path, why)) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    std::remove(temp.c_str());
+    // A failed write says why when the file is given up.
+    if (file.failed()) return file.commit(why);
     *why = path + ": the image could not be encoded";
     return false;
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, &file, write_bytes, flush_nothing);
   png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[16];
@@ -39,14 +43,7 @@ bool write_snapshot(const Surface& surface, const std::string& path, std::string
   for (int y = 0; y < kScreenHeight; ++y) png_write_row(png, const_cast<png_bytep>(surface.row(y)));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  bool ok = std::fflush(f) == 0 && !std::ferror(f);
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    *why = path + ": " + std::strerror(errno ? errno : EIO);
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return file.commit(why);
 }
 
 }  // namespace vga16

@@ -1,7 +1,10 @@
 #include "files/bgi_files.hpp"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <vector>
 
 #include "files/dos_path.hpp"
@@ -9,28 +12,49 @@
 namespace vga16::files {
 namespace {
 
-constexpr std::uintmax_t kLargestFile = 1 << 20;  // larger than any driver or font of ours
+constexpr std::size_t kLargestFile = 1 << 20;  // larger than any driver or font of ours
 
 enum class Read { ok, missing, unreadable, too_large };
 
-Read read_small_file(const std::filesystem::path& p, std::vector<std::uint8_t>* bytes) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(p, ec)) return Read::missing;
-  auto size = std::filesystem::file_size(p, ec);
-  if (ec) return Read::unreadable;
-  if (size > kLargestFile) return Read::too_large;
-  std::ifstream f(p, std::ios::binary);
-  if (!f) return Read::unreadable;
-  bytes->assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  if (f.bad()) return Read::unreadable;
-  return Read::ok;
+Read read_all(const ReadSome& read_some, std::vector<std::uint8_t>* bytes) {
+  bytes->clear();
+  constexpr std::size_t kChunk = 1 << 14;
+  for (;;) {
+    const std::size_t had = bytes->size();
+    bytes->resize(had + kChunk);
+    const long n = read_some(bytes->data() + had, kChunk);
+    if (n < 0) return Read::unreadable;
+    bytes->resize(had + static_cast<std::size_t>(n));
+    if (n == 0) return Read::ok;
+    if (bytes->size() > kLargestFile) return Read::too_large;
+  }
 }
 
-}  // namespace
+// Reads the file at p: missing when nothing is there, unreadable when what
+// is there is not a regular file or its reading fails.
+Read read_file(const std::filesystem::path& p, std::vector<std::uint8_t>* bytes) {
+  // Without blocking: a FIFO there is refused, not waited for.
+  const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Read::missing : Read::unreadable;
+  struct stat st {};
+  Read result = Read::unreadable;
+  if (::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
+    // A directory is read too: its read fails, as it should.
+    result = read_all(
+        [fd](std::uint8_t* buffer, std::size_t size) -> long {
+          for (;;) {
+            const ssize_t n = ::read(fd, buffer, size);
+            if (n >= 0 || errno != EINTR) return n;
+          }
+        },
+        bytes);
+  }
+  ::close(fd);
+  return result;
+}
 
-int check_driver(const std::filesystem::path& dir) {
-  std::vector<std::uint8_t> bytes;
-  switch (read_small_file(match_entry(dir, "EGAVGA.BGI"), &bytes)) {
+int driver_code(Read read, const std::vector<std::uint8_t>& bytes) {
+  switch (read) {
     case Read::missing:
       return -3;
     case Read::unreadable:
@@ -50,10 +74,8 @@ int check_driver(const std::filesystem::path& dir) {
   return 0;
 }
 
-fonts::StrokeFontPtr load_stroke_font(const std::filesystem::path& dir, std::string_view file,
-                                      int* code) {
-  std::vector<std::uint8_t> bytes;
-  switch (read_small_file(match_entry(dir, file), &bytes)) {
+fonts::StrokeFontPtr font_from(Read read, const std::vector<std::uint8_t>& bytes, int* code) {
+  switch (read) {
     case Read::missing:
       *code = -8;
       return nullptr;
@@ -70,6 +92,33 @@ fonts::StrokeFontPtr load_stroke_font(const std::filesystem::path& dir, std::str
   auto font = fonts::parse_stroke_font(bytes, &why);
   if (!font) *code = -13;
   return font;
+}
+
+}  // namespace
+
+int check_driver(const std::filesystem::path& dir) {
+  std::vector<std::uint8_t> bytes;
+  const Read read = read_file(match_entry(dir, "EGAVGA.BGI"), &bytes);
+  return driver_code(read, bytes);
+}
+
+fonts::StrokeFontPtr load_stroke_font(const std::filesystem::path& dir, std::string_view file,
+                                      int* code) {
+  std::vector<std::uint8_t> bytes;
+  const Read read = read_file(match_entry(dir, file), &bytes);
+  return font_from(read, bytes, code);
+}
+
+int check_driver_read(const ReadSome& read_some) {
+  std::vector<std::uint8_t> bytes;
+  const Read read = read_all(read_some, &bytes);
+  return driver_code(read, bytes);
+}
+
+fonts::StrokeFontPtr load_stroke_font_read(const ReadSome& read_some, int* code) {
+  std::vector<std::uint8_t> bytes;
+  const Read read = read_all(read_some, &bytes);
+  return font_from(read, bytes, code);
 }
 
 }  // namespace vga16::files

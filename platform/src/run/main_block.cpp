@@ -27,6 +27,7 @@ void note_ignored_arguments(const MainBlockRun& run) {
 }  // namespace
 
 int run_main_block(char** environment, const MainBlockRun& run) {
+  open_standard_descriptors();
   std::string error;
   auto settings = read_settings(environment, &error);
   if (!settings) {

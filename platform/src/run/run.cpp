@@ -1,14 +1,18 @@
 #include "run/run.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "files/output_file.hpp"
 
 namespace vga16::run {
 namespace {
@@ -18,6 +22,7 @@ std::vector<std::function<void()>>& finishers() {
   return list;
 }
 
+bool g_output_failed = false;
 volatile std::sig_atomic_t g_signal = 0;
 volatile std::sig_atomic_t g_finishing = 0;
 timespec g_first_signal_at{};
@@ -31,27 +36,63 @@ double seconds_since_first_signal() {
          static_cast<double>(now.tv_nsec - g_first_signal_at.tv_nsec) / 1e9;
 }
 
+void say(const char* text) {
+  std::size_t length = 0;
+  while (text[length]) ++length;
+  if (::write(2, text, length) < 0) {
+    // Nowhere left to say it.
+  }
+}
+
 extern "C" void on_stop_signal(int sig) {
   if (g_signal == 0) {
     clock_gettime(CLOCK_MONOTONIC, &g_first_signal_at);
     g_signal = sig;
+    // The run ends at its next platform call, completing every output.
+    if (!g_finishing) return;
+  } else if (seconds_since_first_signal() < 1.0) {
+    // A repeat of the first: the run has had less than a second to reach a
+    // platform call, or to complete the outputs that signal asked for.
     return;
   }
-  // The run is completing its files, or has had less than a second to reach a
-  // platform call and stop: let it, so that nothing is left half-written.
-  if (g_finishing || seconds_since_first_signal() < 1.0) return;
-  // A later signal: the run is stuck outside the platform; leave at once.
+  // A signal while the outputs are completed, or a later one while the run is
+  // stuck outside the platform: leave at once. What is not yet in place is
+  // removed, so that no output is left half-written.
+  files::remove_temporary_files_now();
+  say("vga16: stopped by a signal at once: outputs not yet complete are not written\n");
   if (g_emergency_restore) g_emergency_restore();
   _exit(128 + sig);
 }
 
 extern "C" void on_fatal_signal(int sig) {
+  files::remove_temporary_files_now();
   if (g_emergency_restore) g_emergency_restore();
   signal(sig, SIG_DFL);
   raise(sig);
 }
 
 }  // namespace
+
+void open_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free descriptor is this one, the ones below being open.
+    int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened < 0) {
+      // No /dev/null (a bare chroot): a pipe stands in, read at its end or
+      // refusing every write.
+      int ends[2];
+      if (::pipe(ends) != 0) continue;
+      const bool read_end = fd == 0;
+      ::close(ends[read_end ? 1 : 0]);
+      opened = ends[read_end ? 0 : 1];
+    }
+    if (opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
 
 void end_program(int exit_code) {
   throw ProgramEnd{exit_code};
@@ -61,6 +102,15 @@ void note(std::string_view line) {
   std::string text = "vga16: " + std::string(line) + "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
+}
+
+void output_failed(std::string_view line) {
+  note(line);
+  g_output_failed = true;
+}
+
+bool any_output_failed() {
+  return g_output_failed;
 }
 
 void add_finisher(std::function<void()> finisher) {

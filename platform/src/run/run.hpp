@@ -16,15 +16,31 @@ struct ProgramEnd {
 
 [[noreturn]] void end_program(int exit_code);
 
+// Opens /dev/null on whichever of descriptors 0, 1 and 2 is closed, so that
+// no file the run opens takes the place of standard input, output or error.
+// The first thing a run does.
+void open_standard_descriptors();
+
 // One line on standard error, prefixed with "vga16: ".
 void note(std::string_view line);
+
+// The exit code of a run whose program ended well but an output file it
+// asked for could not be written.
+inline constexpr int kOutputFailed = 74;
+// Notes that an output file could not be written (the line says which and
+// why); the run then ends with kOutputFailed instead of 0.
+void output_failed(std::string_view line);
+bool any_output_failed();
 
 // Work to do on the way out, last registered first. Finishers must not throw.
 void add_finisher(std::function<void()> finisher);
 void run_finishers();
 
 // Set when SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived; the platform checks it
-// at every call and ends the run with 128 + the signal's number.
+// at every call and ends the run with 128 + the signal's number. A stop
+// signal while the outputs are being completed, or a later one a second or
+// more after the first, ends the run at once: output files not yet in place
+// are removed.
 int pending_signal();
 void install_signal_handlers();
 // Undoes what must be undone even on an abrupt exit (the terminal's mode).

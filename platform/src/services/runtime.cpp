@@ -3,11 +3,13 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 
+#include "files/output_file.hpp"
 #include "run/run.hpp"
 
 namespace vga16 {
@@ -29,12 +31,59 @@ double host_time_of_day_s() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + frac;
 }
 
-void write_stdout(std::string_view s) {
+// 0, or the errno of a write that standard output did not take.
+int write_stdout(std::string_view s) {
   while (!s.empty()) {
     ssize_t n = ::write(1, s.data(), s.size());
-    if (n <= 0) return;  // a closed standard output loses nothing else
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
     s.remove_prefix(static_cast<std::size_t>(n));
   }
+  return 0;
+}
+
+// A write error on standard output is this run-time error.
+constexpr int kDiskWriteError = 101;
+
+// The errno of the write that standard output did not take; it takes
+// nothing after it.
+int g_stdout_error = 0;
+bool g_stdout_error_shown = false;
+bool g_showing_runtime_error = false;
+
+// Writes what is buffered. False the first time standard output fails (with
+// a note saying why); it then takes nothing more.
+bool write_buffered_output() {
+  Runtime& r = runtime();
+  if (!g_stdout_error) g_stdout_error = write_stdout(r.out_buffer);
+  r.out_buffer.clear();
+  if (!g_stdout_error || g_stdout_error_shown) return true;
+  g_stdout_error_shown = true;
+  run::note(std::string("standard output cannot be written: ") + std::strerror(g_stdout_error));
+  return false;
+}
+
+// "Runtime error <code> at <location>." on a line of the console of its own;
+// on standard error too when standard output takes nothing.
+void show_runtime_error(int code, const void* location) {
+  // The location is the caller's offset in the executable, shown the way the
+  // original showed a segment and offset.
+  unsigned long offset = 0;
+  Dl_info info{};
+  if (location && dladdr(location, &info) && info.dli_fbase)
+    offset = static_cast<unsigned long>(static_cast<const char*>(location) -
+                                        static_cast<const char*>(info.dli_fbase));
+  char line[64];
+  std::snprintf(line, sizeof line, "Runtime error %d at %04lX:%04lX.", code,
+                (offset >> 16) & 0xFFFF, offset & 0xFFFF);
+  // A line of its own, also when the program stopped in mid-line. Standard
+  // output failing meanwhile does not replace this error with its own.
+  g_showing_runtime_error = true;
+  if (runtime().screen.cursor_x() != 1) console_line_end();
+  console_text(line);
+  console_line_end();
+  g_showing_runtime_error = false;
+  if (g_stdout_error) run::note(line);
 }
 
 void echo(std::uint8_t byte) {
@@ -53,23 +102,10 @@ void echo(std::uint8_t byte) {
 }
 
 bool write_whole_file(const std::string& path, const std::string& data, std::string* why) {
-  std::string temp = path + ".partial";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    f.write(data.data(), static_cast<std::streamsize>(data.size()));
-    f.flush();
-    if (!f) {
-      *why = path + ": cannot be written";
-      std::remove(temp.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    *why = path + ": cannot be renamed into place";
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  files::OutputFile file;
+  if (!file.open(path, why)) return false;
+  file.write(data);
+  return file.commit(why);
 }
 
 }  // namespace
@@ -95,8 +131,8 @@ void start_run(Settings settings) {
   if (!r.settings.trace.empty()) {
     std::string why;
     if (!r.trace.open(r.settings.trace, &why)) {
-      run::note("VGA16_TRACE: " + why);
-      run::end_program(2);
+      run::note("VGA16_TRACE not written: " + why);
+      run::end_program(run::pending_signal() ? 128 + run::pending_signal() : run::kOutputFailed);
     }
   }
 }
@@ -104,13 +140,19 @@ void start_run(Settings settings) {
 int finish_run(int exit_code) {
   Runtime& r = runtime();
   run::run_finishers();
-  flush_output();
+  if (!write_buffered_output()) {
+    // Failed only now, once the program has ended: the run ends as the
+    // run-time error would have ended it, unless the program failed itself.
+    show_runtime_error(kDiskWriteError, nullptr);
+    if (exit_code == 0) exit_code = kDiskWriteError;
+  }
   r.keyboard.restore_terminal();
   std::string why;
-  if (!r.trace.finish(&why)) run::note("VGA16_TRACE not written: " + why);
+  if (!r.trace.finish(&why)) run::output_failed("VGA16_TRACE not written: " + why);
   if (!r.settings.console.empty() &&
       !write_whole_file(r.settings.console, r.screen.to_utf8(), &why))
-    run::note("VGA16_CONSOLE not written: " + why);
+    run::output_failed("VGA16_CONSOLE not written: " + why);
+  if (exit_code == 0 && run::any_output_failed()) exit_code = run::kOutputFailed;
   return exit_code;
 }
 
@@ -197,27 +239,13 @@ void console_line_end() {
 }
 
 void flush_output() {
-  Runtime& r = runtime();
   redraw_if_continued();
-  write_stdout(r.out_buffer);
-  r.out_buffer.clear();
+  // The first write that fails is a run-time error, as an I/O check makes it.
+  if (!write_buffered_output() && !g_showing_runtime_error) runtime_error(kDiskWriteError, nullptr);
 }
 
 void runtime_error(int code, const void* location) {
-  // The location is the caller's offset in the executable, shown the way the
-  // original showed a segment and offset.
-  unsigned long offset = 0;
-  Dl_info info{};
-  if (location && dladdr(location, &info) && info.dli_fbase)
-    offset = static_cast<unsigned long>(static_cast<const char*>(location) -
-                                        static_cast<const char*>(info.dli_fbase));
-  char line[64];
-  std::snprintf(line, sizeof line, "Runtime error %d at %04lX:%04lX.", code,
-                (offset >> 16) & 0xFFFF, offset & 0xFFFF);
-  // A line of its own, also when the program stopped in mid-line.
-  if (runtime().screen.cursor_x() != 1) console_line_end();
-  console_text(line);
-  console_line_end();
+  show_runtime_error(code, location);
   run::end_program(code);
 }
 

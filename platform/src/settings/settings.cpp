@@ -13,6 +13,7 @@
 
 #include "clock/clock_grid.hpp"
 #include "console/escaped_text.hpp"
+#include "files/output_file.hpp"
 
 namespace vga16 {
 namespace {
@@ -85,21 +86,12 @@ std::string shown(std::string_view text) {
   return out;
 }
 
-// An output file: the right extension and a directory we can write into.
+// An output file: the right extension, and a file that can be written.
 std::string check_output(std::string_view value, std::string_view extension) {
   if (value.empty()) return "is empty";
   if (!extension.empty() && !ends_with(value, extension))
     return "must name a file ending in " + std::string(extension);
-  std::filesystem::path p{std::string(value)};
-  std::error_code ec;
-  if (std::filesystem::is_directory(p, ec)) return "names a directory, not a file";
-  auto dir = p.parent_path();
-  if (dir.empty()) dir = ".";
-  if (!std::filesystem::is_directory(dir, ec))
-    return "cannot be written: directory \"" + shown(dir.string()) + "\" does not exist";
-  if (access(dir.c_str(), W_OK) != 0)
-    return "cannot be written: directory \"" + shown(dir.string()) + "\" is not writable";
-  return {};
+  return files::output_problem(std::string(value));
 }
 
 // Every name read, but the drives: VGA16_DRIVE_ and a letter.

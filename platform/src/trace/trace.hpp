@@ -1,12 +1,13 @@
 // The call trace: one line per call the program makes into the platform,
 //   <clock> <Name> <argument> ... [= <result> ...]
-// written to a temporary file beside the target and renamed when the run
-// ends, so the target is whole or absent.
+// written as an output file (whole or not at all) completed when the run
+// ends.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "files/output_file.hpp"
 
 namespace vga16 {
 
@@ -14,16 +15,14 @@ class Trace {
  public:
   // False (with the reason) when the file cannot be created.
   bool open(const std::string& path, std::string* why);
-  bool on() const { return file_ != nullptr; }
+  bool on() const { return file_.is_open(); }
   void line(double clock_ms, std::string_view name, std::string_view args,
             std::string_view results = {});
   // Completes the file; false (with the reason) when it could not be written.
   bool finish(std::string* why);
 
  private:
-  std::FILE* file_ = nullptr;
-  std::string path_, temp_path_;
-  bool failed_ = false;
+  files::OutputFile file_;
 };
 
 // Argument forms: " 12", " 0.5" (shortest exact form), " \"text\"" (a CP866
