@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 
-#include "support/program_run.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "support/snapshot_read.hpp"
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include <regex>
 #include <set>
 
-#include "support/program_run.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "support/snapshot_read.hpp"
 
 namespace {
 
