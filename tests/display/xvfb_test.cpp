@@ -190,8 +190,8 @@ class XServer : public ::testing::Test {
 
   static int xdotool(::Window w, const std::string& keys) {
     std::string command = "DISPLAY=" + name_ + " xdotool windowfocus --sync " + std::to_string(w) +
-                          " key --delay 50 " + keys + " >/dev/null 2>&1";
-    return std::system(command.c_str());
+                          " key --delay 50 " + keys;
+    return testing::run_shell(command, 30).exit_code;
   }
 
   // What a window manager sends when the window's close button is pressed.

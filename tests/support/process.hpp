@@ -491,4 +491,12 @@ inline RunResult run_program(const std::string& program, const Environment& env,
       {.program = program, .args = args, .env = env, .input = input, .timeout_s = timeout_s});
 }
 
+// A command line run by /bin/sh, standard input /dev/null.
+inline RunResult run_shell(const std::string& command, double timeout_s = 300) {
+  return run({.program = "/bin/sh",
+              .args = {"-c", command},
+              .in = Stream::dev_null,
+              .timeout_s = timeout_s});
+}
+
 }  // namespace vga16::testing
