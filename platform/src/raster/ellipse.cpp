@@ -439,6 +439,7 @@ class PieInside {
       kept = lo < 0 && keeps(lo, 0);
     } else {
       const Half& half = dy_up > 0 ? above_ : below_;
+      if (half.count == 0 && !half.left_kept) return;  // a half the slice keeps nothing of
       for (int i = 0; i < half.count; ++i) windows[n++] = window(half.rays[i], dy_up, lo, hi);
       if (n == 2 && windows[1].lo < windows[0].lo) std::swap(windows[0], windows[1]);
       kept = half.left_kept;
