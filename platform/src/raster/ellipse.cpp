@@ -140,12 +140,47 @@ class ArcEndsFinder {
   Pixel first_{}, last_{};
 };
 
-// Stores the images of the pixels [from, to) of chunk q in the quadrant of
-// the signs kSu, kSv, one pixel each; centre points at the curve's centre.
+// Stores the images in quadrant k of the pixels [from, to) of chunk q, one
+// pixel each; centre points at the curve's centre.
 template <int kSu, int kSv>
-void write_thin(std::uint8_t* centre, const detail::QuarterChunk& q, int from, int to,
-                std::uint8_t color) {
+void write_thin_in(std::uint8_t* centre, const detail::QuarterChunk& q, int from, int to,
+                   std::uint8_t color) {
   for (int i = from; i < to; ++i) centre[kSv * kScreenWidth * q.v[i] + kSu * q.u[i]] = color;
+}
+void write_thin(std::uint8_t* centre, const detail::QuarterChunk& q, int k, int from, int to,
+                std::uint8_t color) {
+  switch (k) {
+    case 0:
+      return write_thin_in<1, -1>(centre, q, from, to, color);
+    case 1:
+      return write_thin_in<-1, -1>(centre, q, from, to, color);
+    case 2:
+      return write_thin_in<-1, 1>(centre, q, from, to, color);
+    default:
+      return write_thin_in<1, 1>(centre, q, from, to, color);
+  }
+}
+// The images in quadrants 0 and 1 (kSv -1) or 3 and 2 (kSv 1) of the
+// pixels [from, to), which share their rows.
+template <int kSv>
+void write_thin_pair(std::uint8_t* centre, const detail::QuarterChunk& q, int from, int to,
+                     std::uint8_t color) {
+  for (int i = from; i < to; ++i) {
+    std::uint8_t* const row = centre + kSv * kScreenWidth * q.v[i];
+    row[q.u[i]] = color;
+    row[-q.u[i]] = color;
+  }
+}
+
+// Counts and boxes the thin images in quadrant k of the pixels [from, to)
+// of chunk q, written into the surface: the run is monotone in both
+// directions, so its ends bound it.
+void account_thin(Plotter& p, const Curve& c, const detail::QuarterChunk& q, int k, int from,
+                  int to) {
+  const long long xa = c.cx + sign_u(k) * q.u[from], xb = c.cx + sign_u(k) * q.u[to - 1];
+  const long long ya = c.cy + sign_v(k) * q.v[from], yb = c.cy + sign_v(k) * q.v[to - 1];
+  p.wrote(static_cast<int>(std::min(xa, xb)), static_cast<int>(std::min(ya, yb)),
+          static_cast<int>(std::max(xa, xb)), static_cast<int>(std::max(ya, yb)), to - from);
 }
 
 // Draws the images in quadrant k of the pixels [from, to) of chunk q.
@@ -161,24 +196,8 @@ void draw_run(Plotter& p, const Curve& c, const Pen& pen, const detail::QuarterC
     std::uint8_t* const centre = p.surface().pixels.data() + c.cy * kScreenWidth + c.cx;
     const std::uint8_t color = pen.color;
     if (pen.thickness != 3) {
-      switch (k) {
-        case 0:
-          write_thin<1, -1>(centre, q, from, to, color);
-          break;
-        case 1:
-          write_thin<-1, -1>(centre, q, from, to, color);
-          break;
-        case 2:
-          write_thin<-1, 1>(centre, q, from, to, color);
-          break;
-        default:
-          write_thin<1, 1>(centre, q, from, to, color);
-      }
-      // The run is monotone in both directions: its ends bound it.
-      const long long xa = c.cx + su * q.u[from], xb = c.cx + su * q.u[to - 1];
-      const long long ya = c.cy + sv * q.v[from], yb = c.cy + sv * q.v[to - 1];
-      p.wrote(static_cast<int>(std::min(xa, xb)), static_cast<int>(std::min(ya, yb)),
-              static_cast<int>(std::max(xa, xb)), static_cast<int>(std::max(ya, yb)), to - from);
+      write_thin(centre, q, k, from, to, color);
+      account_thin(p, c, q, k, from, to);
       return;
     }
     // The box, from the centre.
@@ -241,6 +260,54 @@ bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, 
     finder.consider({q.first + i, k, q.u[i], q.v[i]},
                     rule.offset(curve_angle(c, k, q.u[i], q.v[i])));
   };
+  // The kept runs of the chunk in each quadrant, drawn when the chunk is
+  // done. On the screen with a thin pen, where quadrants 0 and 1 (or 3 and
+  // 2) hold one run each, the pixels the two have in common are written
+  // through one row pointer.
+  struct Run {
+    int from, to;
+  };
+  constexpr int kRuns = 8;
+  Run runs[4][kRuns];
+  int n_runs[4] = {};
+  auto draw_runs = [&](const detail::QuarterChunk& q, int k) {
+    for (int r = 0; r < n_runs[k]; ++r)
+      draw_run<kOnScreen>(p, c, pen, q, k, runs[k][r].from, runs[k][r].to);
+    n_runs[k] = 0;
+  };
+  auto add_run = [&](const detail::QuarterChunk& q, int k, int from, int to) {
+    any = true;
+    if (n_runs[k] > 0 && runs[k][n_runs[k] - 1].to == from) {
+      runs[k][n_runs[k] - 1].to = to;
+      return;
+    }
+    if (n_runs[k] == kRuns) draw_runs(q, k);
+    runs[k][n_runs[k]++] = {from, to};
+  };
+  auto draw_chunk = [&](const detail::QuarterChunk& q) {
+    if constexpr (kOnScreen) {
+      std::uint8_t* const centre = p.surface().pixels.data() + c.cy * kScreenWidth + c.cx;
+      for (const int right : {0, 3}) {
+        const int left = right == 0 ? 1 : 2;
+        if (pen.thickness == 3 || n_runs[right] != 1 || n_runs[left] != 1) continue;
+        const Run r = runs[right][0], l = runs[left][0];
+        const int from = std::max(r.from, l.from), to = std::min(r.to, l.to);
+        if (from >= to) continue;
+        if (right == 0)
+          write_thin_pair<-1>(centre, q, from, to, pen.color);
+        else
+          write_thin_pair<1>(centre, q, from, to, pen.color);
+        for (const int k : {right, left}) {
+          const Run run = k == right ? r : l;
+          write_thin(centre, q, k, run.from, from, pen.color);
+          write_thin(centre, q, k, to, run.to, pen.color);
+          account_thin(p, c, q, k, run.from, run.to);
+          n_runs[k] = 0;
+        }
+      }
+    }
+    for (int k = 0; k < 4; ++k) draw_runs(q, k);
+  };
   auto quadrant = [&](const detail::QuarterChunk& q, int k) {
     if (quadrants[k] == ArcRule::Quadrant::outside) return;
     // The pixels with an image here: all but those on the axes that are
@@ -258,8 +325,7 @@ bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, 
       while (axis > lo && q.v[axis - 1] == 0) --axis;
       for (const auto& [from, to] : {std::pair{lo, axis}, std::pair{axis, hi}}) {
         if (from == to) continue;
-        any = true;
-        draw_run<kOnScreen>(p, c, pen, q, k, from, to);
+        add_run(q, k, from, to);
         if (ends != nullptr) {
           consider(q, k, from);
           consider(q, k, to - 1);
@@ -289,8 +355,7 @@ bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, 
         end = bad;
       }
       if (d.kept) {
-        any = true;
-        draw_run<kOnScreen>(p, c, pen, q, k, i, end);
+        add_run(q, k, i, end);
         if (ends != nullptr) {
           consider(q, k, i);
           if (end - 1 != i) consider(q, k, end - 1);
@@ -308,6 +373,7 @@ bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, 
       c.a, c.b, chunk,
       [&](const detail::QuarterChunk& q) {
         for (int k = 0; k < 4; ++k) quadrant(q, k);
+        draw_chunk(q);
       },
       [&](long long u, long long v) {
         return static_cast<double>(v) * cos_lowest >= static_cast<double>(u) * sin_lowest;

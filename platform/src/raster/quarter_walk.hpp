@@ -41,24 +41,21 @@ void walk_quarter_in(long long a, long long b, Visit&& visit) {
   // f is the term of the midpoint (x, y - 1/2) of the next column: 4 b2 x^2
   // + a2 (2 y - 1)^2 - 4 a2 b2; on or outside the ellipse (f >= 0) the curve
   // steps down. Its pixels are a column apart, so none is a doubled corner.
-  Int f = a2 * (1 - 4 * static_cast<Int>(b)), bx = 0, ay = a2 * y;
-  Int down_f = 8 * a2 * (y - 1);  // what a step down takes from f
-  Int right_f = 4 * b2;           // what the next column adds: 4 b2 (2 x + 1)
-  bool have_last = false;         // the last pixel visited, (lu, lv)
-  long long lu = 0, lv = 0;
-  while (bx < ay) {
+  Int f = a2 * (1 - 4 * static_cast<Int>(b)), slope = a2 * y;  // a2 y - b2 x
+  Int down_f = 8 * a2 * (y - 1);                               // what a step down takes from f
+  Int right_f = 4 * b2;  // what the next column adds: 4 b2 (2 x + 1)
+  long long lv = y;      // the row of the last pixel visited
+  while (slope > 0) {
     if (!visit(x, y, false)) return;
-    have_last = true;
-    lu = x;
     lv = y;
     f += right_f;
     right_f += b2x8;
     ++x;
-    bx += b2;
+    slope -= b2;
     const Int down = -static_cast<Int>(f >= 0);
     f -= down & down_f;
     down_f -= down & a2x8;
-    ay -= down & a2;
+    slope -= down & a2;
     y += static_cast<long long>(down);
   }
   // Steep part: one pixel per row down to the axis. g is the term of the
@@ -67,6 +64,9 @@ void walk_quarter_in(long long a, long long b, Visit&& visit) {
   // pixels are a row apart: only its first, beside the flat part, and its
   // last, beside the axis that may follow, can be doubled corners. Each is
   // held until the pixel after it is known.
+  // The last pixel visited, (lu, lv), if any.
+  bool have_last = x > 0;
+  long long lu = x - 1;
   Int g = b2 * (2 * static_cast<Int>(x) + 1) * (2 * static_cast<Int>(x) + 1) +
           4 * a2 * (static_cast<Int>(y) - 1) * (static_cast<Int>(y) - 1) - 4 * a2 * b2;
   Int out_g = 8 * b2 * (static_cast<Int>(x) + 1);      // what a step out adds to g
