@@ -228,7 +228,7 @@ void draw_run(Plotter& p, const Curve& c, const Pen& pen, const detail::QuarterC
 // they fall into runs, each in one cell of ArcRule::side (a stretch between
 // the boundary lines) and all kept or all not, with each pixel whose side
 // is unsure between them; the pixels on the axis v = 0, which all have one
-// angle, make runs of their own. A run is found by doubling and bisection
+// angle, make runs of their own. A run is found by bisection
 // from its first pixel, and only its ends can be the first or last pixel:
 // only they get their angles computed.
 template <bool kOnScreen>
@@ -342,12 +342,7 @@ bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, 
           return e.sure && e.cell == d.cell;
         };
         // Pixels i .. good are in the run; bad, if below hi, is not.
-        int good = i, step = 1;
-        while (good + step < hi && same(good + step)) {
-          good += step;
-          step *= 2;
-        }
-        int bad = std::min(good + step, hi);
+        int good = i, bad = hi;
         while (bad - good > 1) {
           const int mid = good + (bad - good) / 2;
           (same(mid) ? good : bad) = mid;

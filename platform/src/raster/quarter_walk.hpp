@@ -36,6 +36,7 @@ void walk_quarter_in(long long a, long long b, Visit&& visit) {
   // a branch predictor could learn.
   const Int a2 = static_cast<Int>(a) * a, b2 = static_cast<Int>(b) * b;
   const Int a2x8 = 8 * a2, b2x8 = 8 * b2;
+  constexpr int kSignBit = sizeof(Int) * 8 - 1;
   long long x = 0, y = b;
   // Flat part: one pixel per column while the slope is below 1 (b2 x < a2 y).
   // f is the term of the midpoint (x, y - 1/2) of the next column: 4 b2 x^2
@@ -52,7 +53,7 @@ void walk_quarter_in(long long a, long long b, Visit&& visit) {
     right_f += b2x8;
     ++x;
     slope -= b2;
-    const Int down = -static_cast<Int>(f >= 0);
+    const Int down = ~(f >> kSignBit);  // all ones when f >= 0
     f -= down & down_f;
     down_f -= down & a2x8;
     slope -= down & a2;
@@ -75,7 +76,7 @@ void walk_quarter_in(long long a, long long b, Visit&& visit) {
   bool first = true;
   while (hv != 0) {
     --y;
-    const Int out = -static_cast<Int>(g < 0);
+    const Int out = g >> kSignBit;  // all ones when g < 0
     g += out & out_g;
     out_g += out & b2x8;
     x -= static_cast<long long>(out);
