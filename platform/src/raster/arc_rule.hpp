@@ -65,6 +65,8 @@ class ArcRule {
   explicit ArcRule(const ArcRange& r) : range_(r) {
     set_ray(rays_[0], r.start);
     set_ray(rays_[1], r.start + r.length);
+    for (int k = 0; k < 4; ++k) quadrants_[k] = find_quadrant(k);
+    lowest_ = find_lowest_quarter_angle();
   }
 
   const ArcRange& range() const { return range_; }
@@ -126,35 +128,12 @@ class ArcRule {
   // counter-clockwise, each with the axes at its ends) lies wholly outside
   // the arc, or wholly inside it well away from its ends.
   enum class Quadrant { outside, inside, mixed };
-  Quadrant quadrant(int k) const {
-    if (range_.whole) return Quadrant::inside;
-    constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
-    const double q0 = 90.0 * k - kMargin, q_len = 90.0 + 2 * kMargin;
-    const double a0 = range_.start - kMargin, a_len = range_.length + 2 * kMargin;
-    if (mod360(q0 - a0) > a_len && mod360(a0 - q0) > q_len) return Quadrant::outside;
-    if (mod360(q0 - range_.start) + q_len <= range_.length) return Quadrant::inside;
-    return Quadrant::mixed;
-  }
+  Quadrant quadrant(int k) const { return quadrants_[k]; }
 
   // The least angle within its quadrant (from the horizontal axis, within
   // [0, 90]) that a direction the arc keeps can have, less a margin: 0 when
   // the arc reaches the horizontal axis in a quadrant it keeps any of.
-  double lowest_quarter_angle() const {
-    if (range_.whole) return 0;
-    constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
-    double lowest = 90.0;
-    for (int k = 0; k < 4; ++k) {
-      if (quadrant(k) == Quadrant::outside) continue;
-      const double axis = k == 0 ? 0.0 : k == 3 ? 360.0 : 180.0;  // where the quarter angle is 0
-      if (mod360(axis - range_.start + kMargin) <= range_.length + 2 * kMargin) return 0;
-      for (const double ray : {range_.start, range_.start + range_.length}) {
-        const double d = mod360(ray - 90.0 * k + 180.0) - 180.0;
-        if (d < -kMargin || d > 90.0 + kMargin) continue;
-        lowest = std::min(lowest, k % 2 == 0 ? d : 90.0 - d);
-      }
-    }
-    return std::max(0.0, lowest - kMargin);
-  }
+  double lowest_quarter_angle() const { return lowest_; }
 
   // A boundary ray: its direction (c, s). A ray on a multiple of 45
   // degrees (a lattice ray) passes through pixels; its c and s are then 0
@@ -167,6 +146,33 @@ class ArcRule {
   const Ray& ray(int i) const { return rays_[i]; }
 
  private:
+  Quadrant find_quadrant(int k) const {
+    if (range_.whole) return Quadrant::inside;
+    constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
+    const double q0 = 90.0 * k - kMargin, q_len = 90.0 + 2 * kMargin;
+    const double a0 = range_.start - kMargin, a_len = range_.length + 2 * kMargin;
+    if (mod360(q0 - a0) > a_len && mod360(a0 - q0) > q_len) return Quadrant::outside;
+    if (mod360(q0 - range_.start) + q_len <= range_.length) return Quadrant::inside;
+    return Quadrant::mixed;
+  }
+
+  double find_lowest_quarter_angle() const {
+    if (range_.whole) return 0;
+    constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
+    double lowest = 90.0;
+    for (int k = 0; k < 4; ++k) {
+      if (quadrants_[k] == Quadrant::outside) continue;
+      const double axis = k == 0 ? 0.0 : k == 3 ? 360.0 : 180.0;  // where the quarter angle is 0
+      if (mod360(axis - range_.start + kMargin) <= range_.length + 2 * kMargin) return 0;
+      for (const double ray : {range_.start, range_.start + range_.length}) {
+        const double d = mod360(ray - 90.0 * k + 180.0) - 180.0;
+        if (d < -kMargin || d > 90.0 + kMargin) continue;
+        lowest = std::min(lowest, k % 2 == 0 ? d : 90.0 - d);
+      }
+    }
+    return std::max(0.0, lowest - kMargin);
+  }
+
   static void set_ray(Ray& ray, double deg) {
     const long long d = std::llround(deg) % 360;
     constexpr double h = 0.70710678118654752440;  // the sine of 45 degrees
@@ -184,6 +190,8 @@ class ArcRule {
 
   ArcRange range_;
   Ray rays_[2];
+  Quadrant quadrants_[4];
+  double lowest_;
 };
 
 }  // namespace vga16::raster::detail
