@@ -10,16 +10,6 @@ namespace vga16 {
 
 namespace {
 
-Device& active() {
-  Device& d = device();
-  if (!d.initialised) {
-    console_text("BGI Error: Graphics not initialized (use InitGraph)");
-    console_line_end();
-    run::end_program(1);
-  }
-  return d;
-}
-
 std::string image_arg(std::span<const std::uint8_t> image) {
   auto dims = raster::image_dimensions(image);
   if (!dims) return " img?";
@@ -47,9 +37,11 @@ void TraceValue::append_to(std::string& line) const {
   }
 }
 
-Call::Call(std::string_view name) : device(active()), name_(name) {}
-
-Call::Call(std::string_view name, AnyState) : device(vga16::device()), name_(name) {}
+void Call::stop_without_device() {
+  console_text("BGI Error: Graphics not initialized (use InitGraph)");
+  console_line_end();
+  run::end_program(1);
+}
 
 void Call::write(TraceValues args, TraceValues results) const {
   trace_call(name_, values(args), values(results));

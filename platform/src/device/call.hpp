@@ -66,10 +66,12 @@ class Call {
  public:
   // Most operations need an initialised device: without one the program
   // stops with a message and exit code 1.
-  explicit Call(std::string_view name);
+  explicit Call(std::string_view name) : device(vga16::device()), name_(name) {
+    if (!device.initialised) stop_without_device();
+  }
   // InitGraph, CloseGraph, GraphResult and GraphErrorMsg work in any state.
   struct AnyState {};
-  Call(std::string_view name, AnyState);
+  Call(std::string_view name, AnyState) : device(vga16::device()), name_(name) {}
 
   void end(TraceValues args = {}) const { trace(args, {}); }
   void end(TraceValues args, Returns results) const { trace(args, results.values); }
@@ -90,6 +92,7 @@ class Call {
     if (tracing()) write(args, results);
   }
   void write(TraceValues args, TraceValues results) const;
+  [[noreturn]] static void stop_without_device();
   std::string_view name_;
 };
 

@@ -49,7 +49,10 @@ struct Device {
   std::uint8_t fill_value() const { return state.fill_pattern == 0 ? 0 : state.fill_color; }
 };
 
-Device& device();
+inline Device& device() {
+  static Device d;
+  return d;
+}
 
 // An arc's centre and ends as GetArcCoords reports them, each clamped to
 // 16 bits.

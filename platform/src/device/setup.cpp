@@ -19,11 +19,6 @@
 
 namespace vga16 {
 
-Device& device() {
-  static Device d;
-  return d;
-}
-
 namespace {
 
 std::string drive_c() {
