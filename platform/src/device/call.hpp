@@ -73,24 +73,19 @@ class Call {
   struct AnyState {};
   Call(std::string_view name, AnyState) : device(vga16::device()), name_(name) {}
 
-  void end(TraceValues args = {}) const { trace(args, {}); }
-  void end(TraceValues args, Returns results) const { trace(args, results.values); }
-  void end(TraceValues args, Charge charge) const {
-    trace(args, {});
-    runtime().clock.charge_drawing(charge.work, charge.pixels);
+  // Inline: without a trace, a call costs one test and nothing is formatted.
+  void end(TraceValues args = {}, Returns results = {}) const {
+    if (tracing()) write(args, results.values);
   }
+  void end(TraceValues args, Charge charge) const { end(args, {}, charge); }
   void end(TraceValues args, Returns results, Charge charge) const {
-    trace(args, results.values);
+    end(args, results);
     runtime().clock.charge_drawing(charge.work, charge.pixels);
   }
 
   Device& device;
 
  private:
-  // Inline: without a trace, a call costs one test and nothing is formatted.
-  void trace(TraceValues args, TraceValues results) const {
-    if (tracing()) write(args, results);
-  }
   void write(TraceValues args, TraceValues results) const;
   [[noreturn]] static void stop_without_device();
   std::string_view name_;

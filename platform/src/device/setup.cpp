@@ -21,10 +21,6 @@ namespace vga16 {
 
 namespace {
 
-std::string drive_c() {
-  return files::default_drive_c(VGA16_DEFAULT_DRIVE_C);
-}
-
 // The device's one hand-off to the displays: they start when it opens (the
 // window opens at every successful InitGraph) and stop when it closes.
 void set_open(Device& d, bool open) {
@@ -80,7 +76,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view dir) {
     return finish(grInvalidMode);
   }
   auto drives = r.settings.drives;
-  drives.emplace('C', drive_c());
+  drives.emplace('C', files::default_drive_c(VGA16_DEFAULT_DRIVE_C));
   auto host_dir = files::resolve_dos_path(dir, drives);
   if (!host_dir) return finish(grFileNotFound);
   if (int code = files::check_driver(*host_dir); code != 0)
