@@ -33,7 +33,7 @@ struct DrawingState {
 };
 
 struct Device {
-  Surface surface;  // its background, what value 0 shows, is reset with the state
+  Surface surface;  // its background (what value 0 shows) is set back to 0 with the state
   bool initialised = false;
   bool ever_initialised = false;  // the screen has shown graphics at least once
   std::int16_t result = grOk;
