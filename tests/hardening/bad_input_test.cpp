@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "hardening/process.hpp"
-#include "support/program_run.hpp"
+#include "hardening/output_checks.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -126,14 +127,14 @@ TEST_P(BrokenStreams, LoseNothingElse) {
   const StreamCase& c = GetParam();
   const fs::path dir = temp_dir("streams");
   const fs::path console = dir / "console.txt";
-  Launch launch{
-      c.program,
-      {{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}, {"VGA16_CONSOLE", console.string()}},
-      c.input,
-      c.in,
-      c.out,
-      60};
-  const RunResult r = launch_program(launch);
+  const RunResult r = run({.program = c.program,
+                           .env = {{"VGA16_VIDEO", "headless"},
+                                   {"VGA16_SPEED", "fast"},
+                                   {"VGA16_CONSOLE", console.string()}},
+                           .input = c.input,
+                           .in = c.in,
+                           .out = c.out,
+                           .timeout_s = 60});
   ASSERT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
   ASSERT_TRUE(fs::exists(console)) << r.err;
@@ -374,10 +375,10 @@ TEST(BadSettingMemory, AHugeRepeatedKeyScriptStaysWithinMemory) {
 #else
   std::string script;
   for (int i = 0; i < 400; ++i) script += "Up*100000 ";  // 80 million key codes
-  Launch launch{"pebble", {{"VGA16_VIDEO", "headless"}, {"VGA16_KEYS", script}}};
-  launch.address_space_mb = 1024;
-  launch.timeout_s = 60;
-  const RunResult r = launch_program(launch);
+  const RunResult r = run({.program = "pebble",
+                           .env = {{"VGA16_VIDEO", "headless"}, {"VGA16_KEYS", script}},
+                           .address_space_mb = 1024,
+                           .timeout_s = 60});
   ASSERT_FALSE(r.timed_out);
   EXPECT_TRUE(r.exit_code == 0 ||
               (r.exit_code == 2 && r.err.find("VGA16_KEYS") != std::string::npos))

@@ -1,6 +1,8 @@
 // Bad files: driver and font files in the driver directory that are
 // missing, empty, truncated, oversized or unreadable. A program never
 // crashes on them: it meets the graphics result code the file gives.
+#include "support/files.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "hardening/process.hpp"
-#include "support/program_run.hpp"
+#include "hardening/output_checks.hpp"
+#include "support/process.hpp"
+#include "support/snapshot_read.hpp"
 
 namespace vga16::testing {
 namespace {
