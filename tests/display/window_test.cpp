@@ -20,6 +20,7 @@
 #include "display_support.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
+#include "support/test_name.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -40,9 +41,7 @@ std::string key_name(SDL_Keycode key, std::uint16_t modifiers) {
   if (modifiers & KMOD_CTRL) name += "Ctrl_";
   if (modifiers & KMOD_ALT) name += "Alt_";
   if (modifiers & KMOD_SHIFT) name += "Shift_";
-  for (const char* p = SDL_GetKeyName(key); *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
+  return name + testing::test_name(SDL_GetKeyName(key));
 }
 
 struct FitCase {

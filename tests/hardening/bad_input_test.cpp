@@ -12,6 +12,7 @@
 #include "hardening/output_checks.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
+#include "support/test_name.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -83,12 +84,7 @@ TEST_P(ConsoleInput, EndsTheDocumentedWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConsoleInput, ::testing::ValuesIn(kConsoleCases),
-                         [](const auto& test_case) {
-                           std::string n;
-                           for (const char* p = test_case.param.name; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+                         vga16::testing::NamedCase());
 
 // ---- Standard input and output that are closed or broken ----------------------
 
@@ -157,12 +153,7 @@ TEST_P(BrokenStreams, LoseNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenStreams, ::testing::ValuesIn(kStreamCases),
-                         [](const auto& test_case) {
-                           std::string n;
-                           for (const char* p = test_case.param.name; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+                         vga16::testing::NamedCase());
 
 // ---- Settings ------------------------------------------------------------------
 
@@ -262,11 +253,9 @@ TEST_P(BadSetting, StopsBeforeTheProgramRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadSetting, ::testing::ValuesIn(kBadSettings),
                          [](const auto& test_case) {
-                           std::string n = test_case.param.variable;
-                           n += "_";
-                           for (unsigned char ch : test_case.param.value)
-                             n += std::isalnum(ch) ? static_cast<char>(ch) : '_';
-                           return n + "_" + std::to_string(test_case.index);
+                           return vga16::testing::test_name(std::string(test_case.param.variable) +
+                                                            "_" + test_case.param.value) +
+                                  "_" + std::to_string(test_case.index);
                          });
 
 // A value with a line end, a terminal control sequence (C0 or C1), bytes

@@ -16,6 +16,7 @@
 #include "hardening/output_checks.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
+#include "support/test_name.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -68,12 +69,6 @@ const std::vector<FaultCase> kFaultCases = {
     {"SIGTERM while the figure skips", "hopper", "5\r4\r", 800, Fault::signal, SIGTERM, 143, true},
     {"drawing without a device", "pebble", "", 0, Fault::runtime_error, 0, 1, false, true},
 };
-
-std::string safe_name(const char* name) {
-  std::string n;
-  for (const char* p = name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return n;
-}
 
 class TerminalFault : public ::testing::TestWithParam<FaultCase> {};
 
@@ -141,7 +136,7 @@ TEST_P(TerminalFault, LeavesTheTerminalSaneAndTheFilesWholeOrAbsent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TerminalFault, ::testing::ValuesIn(kFaultCases),
-                         [](const auto& test_case) { return safe_name(test_case.param.name); });
+                         vga16::testing::NamedCase());
 
 }  // namespace
 }  // namespace vga16::testing

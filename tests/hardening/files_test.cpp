@@ -14,17 +14,12 @@
 #include "hardening/output_checks.hpp"
 #include "support/process.hpp"
 #include "support/snapshot_read.hpp"
+#include "support/test_name.hpp"
 
 namespace vga16::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string safe_name(const char* name) {
-  std::string n;
-  for (const char* p = name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return n;
-}
 
 const fs::path kData = fs::path(VGA16_DATA_DIR) / "BP" / "BGI";
 
@@ -103,7 +98,7 @@ TEST_P(DriverFile, FailsInitGraphTheDocumentedWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DriverFile, ::testing::ValuesIn(kDriverCases),
-                         [](const auto& test_case) { return safe_name(test_case.param.name); });
+                         vga16::testing::NamedCase());
 
 // ---- Font files -------------------------------------------------------------------
 
@@ -194,7 +189,7 @@ TEST_P(FontFile, FallsBackToTheBitmapFont) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FontFile, ::testing::ValuesIn(kFontCases),
-                         [](const auto& test_case) { return safe_name(test_case.param.name); });
+                         vga16::testing::NamedCase());
 
 // ---- Files whose reading fails ---------------------------------------------------
 
@@ -251,7 +246,7 @@ TEST_P(UnreadableFile, IsAGraphicsIOErrorOrTheFallbackFont) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadableFile, ::testing::ValuesIn(kUnreadable),
-                         [](const auto& test_case) { return safe_name(test_case.param.name); });
+                         vga16::testing::NamedCase());
 
 }  // namespace
 }  // namespace vga16::testing

@@ -32,6 +32,7 @@
 #include "hardening/output_checks.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
+#include "support/test_name.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -438,12 +439,7 @@ TEST_P(OutputTarget, IsTreatedAsItsKindAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OutputTarget, ::testing::ValuesIn(kTargets),
-                         [](const auto& test_case) {
-                           std::string n;
-                           for (const char* p = test_case.param.name; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+                         vga16::testing::NamedCase());
 
 // A name of the run's own standard output or error (a link to /proc/self/fd/N
 // as /dev/stdout is, made here in a directory of the test's own) writes to
