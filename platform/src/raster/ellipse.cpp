@@ -42,26 +42,33 @@ struct Curve {
 
 // The images of the quarter pixel (u, v) in the four quadrants (0 upper
 // right, then counter-clockwise): quadrant k's image lies at the screen
-// offset (sign_u(k) u, sign_v(k) v) from the centre. Each image once: the
-// axis pixels are not mirrored onto themselves, except for a flat ellipse
-// (a segment), whose pixels lie on both halves.
+// offset (sign_u(k) u, sign_v(k) v) from the centre.
 int sign_u(int k) {
   return k == 0 || k == 3 ? 1 : -1;
 }
 int sign_v(int k) {
   return k <= 1 ? -1 : 1;
 }
-bool has_image(int k, long long u, long long v, bool flat) {
-  switch (k) {
-    case 0:
-      return true;
-    case 1:
-      return u != 0 || flat;
-    case 2:
-      return (u != 0 && v != 0) || flat;
-    default:
-      return v != 0 || flat;
-  }
+
+// The pixels [lo, hi) of chunk q that have an image in quadrant k, each
+// image once: the axis pixels are not mirrored onto themselves, except on
+// a flat ellipse (a segment), whose pixels lie on both halves. Those on the
+// axis u = 0 begin the walk, those on v = 0 end it. axis is the first of
+// the pixels on v = 0 (hi when none is), which all have one angle unless
+// the curve is flat.
+struct Images {
+  int lo, axis, hi;
+};
+Images images_in(const detail::QuarterChunk& q, int k, bool flat) {
+  Images r{0, q.n, q.n};
+  if (flat) return r;
+  if (k == 1 || k == 2)
+    while (r.lo < r.hi && q.u[r.lo] == 0) ++r.lo;
+  if (k >= 2)
+    while (r.hi > r.lo && q.v[r.hi - 1] == 0) --r.hi;
+  r.axis = r.hi;
+  while (r.axis > r.lo && q.v[r.axis - 1] == 0) --r.axis;
+  return r;
 }
 
 // Parametric angle, in degrees within [0, 360), of the image in quadrant k
@@ -310,19 +317,9 @@ bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, 
   };
   auto quadrant = [&](const detail::QuarterChunk& q, int k) {
     if (quadrants[k] == ArcRule::Quadrant::outside) return;
-    // The pixels with an image here: all but those on the axes that are
-    // not mirrored, which begin (u = 0) and end (v = 0) the walk.
-    int lo = 0, hi = q.n;
-    if (!flat) {
-      if (k == 1 || k == 2)
-        while (lo < hi && q.u[lo] == 0) ++lo;
-      if (k >= 2)
-        while (hi > lo && q.v[hi - 1] == 0) --hi;
-    }
+    const auto [lo, axis, hi] = images_in(q, k, flat);
     if (quadrants[k] == ArcRule::Quadrant::inside) {
       // Kept whole: the pixels off the axis v = 0, then those on it.
-      int axis = hi;
-      while (axis > lo && q.v[axis - 1] == 0) --axis;
       for (const auto& [from, to] : {std::pair{lo, axis}, std::pair{axis, hi}}) {
         if (from == to) continue;
         add_run(q, k, from, to);
@@ -385,28 +382,58 @@ bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, 
   return true;
 }
 
-// Draws the one curve pixel nearest the start angle, the arc's both ends.
+// Draws the one curve pixel nearest the start angle, the arc's both ends;
+// of equal distances the one met first in the walk. In each quadrant the
+// angle runs monotonically along the walk, so its distance from the start
+// falls until the start is passed and rises after (or the other way round
+// about the opposite direction): the nearest pixel ends the quadrant's
+// pixels or lies beside where the start is passed, which bisection on the
+// side of the start finds. The pixels on the axis v = 0 of a curve that is
+// not flat all have one angle: the first of them stands for them.
 void draw_nearest(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, ArcEnds* ends) {
   const bool flat = c.a == 0 || c.b == 0;
-  double nearest = 1e9;
-  long long x = c.cx, y = c.cy;
-  bool steep_at = false;
-  detail::walk_quarter(c.a, c.b, [&](long long u, long long v, bool steep) {
-    for (int k = 0; k < 4; ++k) {
-      if (!has_image(k, u, v, flat)) continue;
-      const double off = rule.offset(curve_angle(c, k, u, v));
-      const double distance = std::min(off, 360.0 - off);
-      if (distance < nearest) {
-        nearest = distance;
-        x = c.cx + sign_u(k) * u;
-        y = c.cy + sign_v(k) * v;
-        steep_at = steep;
-      }
-    }
-    return true;
-  });
-  plot_curve_pixel(p, x, y, steep_at, pen);
-  if (ends) *ends = {saturate(x), saturate(y), saturate(x), saturate(y)};
+  struct Nearest {
+    double distance = 1e9;
+    long long index = 0;
+    int k = 0;
+    long long x = 0, y = 0;
+    bool steep = false;
+  } best;
+  auto consider = [&](const detail::QuarterChunk& q, int k, int i) {
+    const double off = rule.offset(curve_angle(c, k, q.u[i], q.v[i]));
+    const double distance = std::min(off, 360.0 - off);
+    const long long index = q.first + i;
+    if (distance < best.distance ||
+        (distance == best.distance && (index < best.index || (index == best.index && k < best.k))))
+      best = {distance, index, k, c.cx + sign_u(k) * q.u[i], c.cy + sign_v(k) * q.v[i], q.steep[i]};
+  };
+  detail::QuarterChunk chunk;
+  detail::walk_quarter_chunks(
+      c.a, c.b, chunk,
+      [&](const detail::QuarterChunk& q) {
+        for (int k = 0; k < 4; ++k) {
+          const auto [lo, axis, hi] = images_in(q, k, flat);
+          if (axis < hi) consider(q, k, axis);
+          if (lo == axis) continue;
+          // Counter-clockwise of the start by less than a half turn.
+          auto after = [&](int i) {
+            return rule.offset(curve_angle(c, k, q.u[i], q.v[i])) < 180.0;
+          };
+          const bool first_after = after(lo);
+          int good = lo, bad = axis;
+          while (bad - good > 1) {
+            const int mid = good + (bad - good) / 2;
+            (after(mid) == first_after ? good : bad) = mid;
+          }
+          consider(q, k, lo);
+          consider(q, k, axis - 1);
+          for (int i = std::max(lo, bad - 2); i <= std::min(axis - 1, bad + 1); ++i)
+            consider(q, k, i);
+        }
+      },
+      [](long long, long long) { return true; });
+  plot_curve_pixel(p, best.x, best.y, best.steep, pen);
+  if (ends) *ends = {saturate(best.x), saturate(best.y), saturate(best.x), saturate(best.y)};
 }
 
 // Draws the curve (or the arc of it) and reports its end pixels.
