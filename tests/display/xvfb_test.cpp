@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "display/palette.hpp"
+#include "device/palette.hpp"
 #include "display/window_title.hpp"
 #include "display_support.hpp"
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "device/frame.hpp"
 #include "display/recorder.hpp"
 #include "support/program_run.hpp"
 
@@ -23,26 +24,30 @@ long long heap_left_after_recording(int flashes) {
   const long long before = static_cast<long long>(mallinfo2().uordblks);
   {
     auto surface = std::make_unique<Surface>();
+    // The screen as the device would hand it over, its changes taken.
+    const auto frame = [&] {
+      Frame f{surface->pixels.data(), frame_colours(surface->background), surface->changed};
+      surface->changed.clear();
+      return f;
+    };
     std::string why;
-    auto recorder = Recorder::start((dir / "r.gif").string(), *surface, 0, &why);
+    auto recorder = Recorder::start((dir / "r.gif").string(), frame(), 0, &why);
     EXPECT_NE(recorder, nullptr) << why;
     if (!recorder) return 0;
     double t = 0;
     for (int i = 0; i < flashes; ++i) {
       surface->background = static_cast<std::uint8_t>(1 + i % 15);  // a flash
       surface->changed.add_all();
-      recorder->mark(surface->changed);
-      recorder->advance(t, t + kFrameMs, *surface);
+      recorder->advance(t, t + kFrameMs, frame());
       t += kFrameMs;
       surface->background = 0;  // back to the first background, a pixel drawn
       surface->pixels[static_cast<std::size_t>(i % kScreenHeight) * kScreenWidth] =
           static_cast<std::uint8_t>(i % 16);
       surface->changed.add_all();
-      recorder->mark(surface->changed);
-      recorder->advance(t, t + kFrameMs, *surface);
+      recorder->advance(t, t + kFrameMs, frame());
       t += kFrameMs;
     }
-    EXPECT_TRUE(recorder->finish(*surface, t, &why)) << why;
+    EXPECT_TRUE(recorder->finish(frame(), t, &why)) << why;
   }
   const long long after = static_cast<long long>(mallinfo2().uordblks);
   std::filesystem::remove_all(dir);
