@@ -43,7 +43,7 @@ struct Launch {
   std::string input;  // for Stream::pipe
   Stream in = Stream::pipe, out = Stream::pipe;
   int timeout_s = 60;
-  bool err_closed = false;  // standard error closed instead of read by the test
+  bool err_closed = false;    // standard error closed instead of read by the test
   long address_space_mb = 0;  // a limit on the child's memory when > 0
 };
 
