@@ -84,12 +84,12 @@ void Recorder::write_header(const Frame& next) {
   std::array<long, 16> first_values{}, next_values{};
   for (std::uint8_t v : shown_) ++first_values[v & 15];
   for (std::size_t i = 0; i < kScreenPixels; ++i) ++next_values[next.pixels[i] & 15];
-  std::array<Rgb, 32> found;
+  std::array<Rgb, 32> found{};
   std::array<long, 32> count{};
   std::size_t colours_found = 0;
   const auto add = [&](const Rgb& colour, long pixels) {
     std::size_t i = 0;
-    while (i < colours_found && !(found[i] == colour)) ++i;
+    while (i < colours_found && found[i] != colour) ++i;
     if (i == colours_found) found[colours_found++] = colour;
     count[i] += pixels;
   };
@@ -163,7 +163,7 @@ ChangedRect Recorder::changes(const Frame& frame) const {
   std::array<bool, 16> recoloured{};
   bool any_recoloured = false;
   for (int v = 0; v < 16; ++v) {
-    recoloured[v] = !(frame.colours[v] == shown_colours_[v]);
+    recoloured[v] = frame.colours[v] != shown_colours_[v];
     any_recoloured = any_recoloured || recoloured[v];
   }
   ChangedRect area = unsampled_;
