@@ -360,6 +360,10 @@ void Recorder::write_frame(const ChangedRect& rect, int delay_cs) {
       // alike.
       EGifPutLine(gif_, forms_[chosen].data(), static_cast<int>(count)) != GIF_ERROR;
   GifFreeMapObject(own);
+  // giflib keeps a copy of a frame's own table, which it would drop without
+  // freeing at the next frame that has none.
+  GifFreeMapObject(gif_->Image.ColorMap);
+  gif_->Image.ColorMap = nullptr;
   if (!written) {
     fail("a frame could not be written");
     return;
