@@ -12,6 +12,8 @@
 #include "device/palette.hpp"
 #include "display/recorder.hpp"
 #include "display_support.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
 
 namespace vga16 {
 namespace {

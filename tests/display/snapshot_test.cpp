@@ -7,6 +7,7 @@
 
 #include "display/displays.hpp"
 #include "display_support.hpp"
+#include "support/files.hpp"
 
 namespace vga16 {
 namespace {

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "catalogue.hpp"
-#include "support/program_run.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "device/frame.hpp"
 #include "display/recorder.hpp"
-#include "support/program_run.hpp"
+#include "support/files.hpp"
 
 namespace vga16::testing {
 namespace {
