@@ -269,7 +269,10 @@ struct PacingCase {
   // Real time over clock time: a paced run lasts its clock; a virtual one far
   // less, also with the sanitizers' slower drawing and recording.
   double lowest_ratio, highest_ratio;
-  double highest_cpu_share;  // processor time over real time
+  // Processor time over real time. A paced run that waited busily would take
+  // all of it; its drawing takes a third under the sanitizers on a loaded
+  // machine, so the bound for a sleeping run leaves room for that.
+  double highest_cpu_share;
 };
 
 class Pacing : public ::testing::TestWithParam<PacingCase> {};
@@ -306,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PacingCase{"headless", "headless", testing::Stream::dev_null, "", 0.0, 0.6,
                                  1.0},
                       PacingCase{"headless_keys_from_a_terminal", "headless",
-                                 testing::Stream::terminal, "", 0.97, 1.8, 0.3},
+                                 testing::Stream::terminal, "", 0.97, 1.8, 0.6},
                       PacingCase{"headless_key_script_on_a_terminal", "headless",
                                  testing::Stream::terminal, "@5s x", 0.0, 0.6, 1.0}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
