@@ -179,6 +179,20 @@ void write_thin_pair(std::uint8_t* centre, const detail::QuarterChunk& q, int fr
   }
 }
 
+// The images in all four quadrants of the pixels [from, to).
+void write_thin_quad(std::uint8_t* centre, const detail::QuarterChunk& q, int from, int to,
+                     std::uint8_t color) {
+  for (int i = from; i < to; ++i) {
+    const long long down = kScreenWidth * static_cast<long long>(q.v[i]), u = q.u[i];
+    std::uint8_t* const above = centre - down;
+    std::uint8_t* const below = centre + down;
+    above[u] = color;
+    above[-u] = color;
+    below[u] = color;
+    below[-u] = color;
+  }
+}
+
 // Counts and boxes the thin images in quadrant k of the pixels [from, to)
 // of chunk q, written into the surface: the run is monotone in both
 // directions, so its ends bound it.
@@ -294,20 +308,46 @@ bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, 
   auto draw_chunk = [&](const detail::QuarterChunk& q) {
     if constexpr (kOnScreen) {
       std::uint8_t* const centre = p.surface().pixels.data() + c.cy * kScreenWidth + c.cx;
-      for (const int right : {0, 3}) {
-        const int left = right == 0 ? 1 : 2;
-        if (pen.thickness == 3 || n_runs[right] != 1 || n_runs[left] != 1) continue;
-        const Run r = runs[right][0], l = runs[left][0];
-        const int from = std::max(r.from, l.from), to = std::min(r.to, l.to);
-        if (from >= to) continue;
-        if (right == 0)
-          write_thin_pair<-1>(centre, q, from, to, pen.color);
-        else
-          write_thin_pair<1>(centre, q, from, to, pen.color);
+      const std::uint8_t color = pen.color;
+      // The pixels the two runs of the upper pair (quadrants 0 and 1) and of
+      // the lower pair (3 and 2) have in common, and, when both pairs have
+      // some, those all four have in common, written through two row
+      // pointers.
+      Run pair[2];
+      bool paired[2];
+      for (int h = 0; h < 2; ++h) {
+        const int right = h == 0 ? 0 : 3, left = h == 0 ? 1 : 2;
+        pair[h] = {0, 0};
+        if (pen.thickness != 3 && n_runs[right] == 1 && n_runs[left] == 1)
+          pair[h] = {std::max(runs[right][0].from, runs[left][0].from),
+                     std::min(runs[right][0].to, runs[left][0].to)};
+        paired[h] = pair[h].from < pair[h].to;
+      }
+      Run all{0, 0};
+      if (paired[0] && paired[1])
+        all = {std::max(pair[0].from, pair[1].from), std::min(pair[0].to, pair[1].to)};
+      if (all.from < all.to) {
+        write_thin_quad(centre, q, all.from, all.to, color);
+      } else {
+        all = {0, 0};
+      }
+      for (int h = 0; h < 2; ++h) {
+        if (!paired[h]) continue;
+        const int right = h == 0 ? 0 : 3, left = h == 0 ? 1 : 2;
+        // The pair's pixels that the four do not share: before and after
+        // theirs, or all of them.
+        const Run before{pair[h].from, all.from < all.to ? all.from : pair[h].to};
+        const Run after{all.from < all.to ? all.to : pair[h].to, pair[h].to};
+        for (const Run& part : {before, after}) {
+          if (h == 0)
+            write_thin_pair<-1>(centre, q, part.from, part.to, color);
+          else
+            write_thin_pair<1>(centre, q, part.from, part.to, color);
+        }
         for (const int k : {right, left}) {
-          const Run run = k == right ? r : l;
-          write_thin(centre, q, k, run.from, from, pen.color);
-          write_thin(centre, q, k, to, run.to, pen.color);
+          const Run run = runs[k][0];
+          write_thin(centre, q, k, run.from, pair[h].from, color);
+          write_thin(centre, q, k, pair[h].to, run.to, color);
           account_thin(p, c, q, k, run.from, run.to);
           n_runs[k] = 0;
         }

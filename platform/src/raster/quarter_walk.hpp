@@ -120,7 +120,7 @@ void walk_quarter(long long a, long long b, Visit&& visit) {
 // A run of the quarter's pixels in walk order: pixel i is (u[i], v[i]),
 // the walk's pixel number first + i.
 struct QuarterChunk {
-  static constexpr int kCapacity = 1024;
+  static constexpr int kCapacity = 1024;  // a multiple of 16
   long long first = 0;
   int n = 0;
   std::int32_t u[kCapacity], v[kCapacity];
@@ -139,14 +139,16 @@ void walk_quarter_chunks(long long a, long long b, QuarterChunk& q, Draw&& draw,
     q.u[n] = static_cast<std::int32_t>(u);
     q.v[n] = static_cast<std::int32_t>(v);
     q.steep[n] = steep;
-    if (++n == QuarterChunk::kCapacity) {
+    // One test a pixel: the capacity is a multiple of 16.
+    if ((++n & 15) != 0) return true;
+    if (n == QuarterChunk::kCapacity) {
       q.first = first;
       q.n = n;
       draw(q);
       first += n;
       n = 0;
     }
-    return (n & 15) != 0 || more(u, v);
+    return more(u, v);
   });
   if (n > 0) {
     q.first = first;
