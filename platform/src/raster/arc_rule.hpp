@@ -65,6 +65,7 @@ class ArcRule {
   explicit ArcRule(const ArcRange& r) : range_(r) {
     set_ray(rays_[0], r.start);
     set_ray(rays_[1], r.start + r.length);
+    kept_cells_ = find_kept_cells();
     for (int k = 0; k < 4; ++k) quadrants_[k] = find_quadrant(k);
     lowest_ = find_lowest_quarter_angle();
   }
@@ -98,17 +99,8 @@ class ArcRule {
     // rounding and the slack.
     const double margin = 1e-6 * (std::abs(x) + std::abs(y));
     if (std::abs(cs) > margin && std::abs(ce) > margin) {
-      const double length = range_.length;
-      bool kept;
-      if (length == 0)
-        kept = false;  // only vectors on the ray itself
-      else if (length < 180)
-        kept = cs > 0 && ce < 0;
-      else if (length == 180)
-        kept = cs > 0;
-      else
-        kept = !(cs < 0 && ce > 0);  // outside: the part from the end round to the start
-      return {true, kept, (cs > 0 ? 1 : 0) + (ce > 0 ? 2 : 0)};
+      const int cell = (cs > 0 ? 1 : 0) + (ce > 0 ? 2 : 0);
+      return {true, ((kept_cells_ >> cell) & 1) != 0, cell};
     }
     for (int i = 0; i < 2; ++i)
       if ((i == 0 ? cs : ce) == 0 && rays_[i].lattice && rays_[i].c * x + rays_[i].s * y > 0)
@@ -146,6 +138,17 @@ class ArcRule {
   const Ray& ray(int i) const { return rays_[i]; }
 
  private:
+  // Which cells of side (bit cell) the arc keeps, the vector lying on
+  // neither line: cell 1 has the start line's cross product positive and
+  // the end line's negative, cell 2 the other way round.
+  int find_kept_cells() const {
+    const double length = range_.length;
+    if (length == 0) return 0;                      // only vectors on the ray itself
+    if (length < 180) return 1 << 1;                // after the start and before the end
+    if (length == 180) return (1 << 1) | (1 << 3);  // after the start
+    return 0xF & ~(1 << 2);  // all but the part from the end round to the start
+  }
+
   Quadrant find_quadrant(int k) const {
     if (range_.whole) return Quadrant::inside;
     constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
@@ -190,6 +193,7 @@ class ArcRule {
 
   ArcRange range_;
   Ray rays_[2];
+  int kept_cells_ = 0;
   Quadrant quadrants_[4];
   double lowest_;
 };

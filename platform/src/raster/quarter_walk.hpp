@@ -42,21 +42,20 @@ void walk_quarter_in(long long a, long long b, Visit&& visit) {
   // f is the term of the midpoint (x, y - 1/2) of the next column: 4 b2 x^2
   // + a2 (2 y - 1)^2 - 4 a2 b2; on or outside the ellipse (f >= 0) the curve
   // steps down. Its pixels are a column apart, so none is a doubled corner.
-  Int f = a2 * (1 - 4 * static_cast<Int>(b)), slope = a2 * y;  // a2 y - b2 x
-  Int down_f = 8 * a2 * (y - 1);                               // what a step down takes from f
+  // A step down takes 8 a2 (y - 1) from f.
+  Int f = a2 * (1 - 4 * static_cast<Int>(b)), ay = a2 * y, bx = 0;  // a2 y and b2 x
   Int right_f = 4 * b2;  // what the next column adds: 4 b2 (2 x + 1)
   long long lv = y;      // the row of the last pixel visited
-  while (slope > 0) {
+  while (bx < ay) {
     if (!visit(x, y, false)) return;
     lv = y;
     f += right_f;
     right_f += b2x8;
     ++x;
-    slope -= b2;
+    bx += b2;
     const Int down = ~(f >> kSignBit);  // all ones when f >= 0
-    f -= down & down_f;
-    down_f -= down & a2x8;
-    slope -= down & a2;
+    f -= down & (8 * ay - a2x8);
+    ay -= down & a2;
     y += static_cast<long long>(down);
   }
   // Steep part: one pixel per row down to the axis. g is the term of the
@@ -134,7 +133,7 @@ struct QuarterChunk {
 template <class Draw, class More>
 void walk_quarter_chunks(long long a, long long b, QuarterChunk& q, Draw&& draw, More&& more) {
   long long first = 0;
-  int n = 0;
+  long long n = 0;  // as wide as a pointer: an index the stores need not widen
   walk_quarter(a, b, [&](long long u, long long v, bool steep) {
     q.u[n] = static_cast<std::int32_t>(u);
     q.v[n] = static_cast<std::int32_t>(v);
@@ -143,7 +142,7 @@ void walk_quarter_chunks(long long a, long long b, QuarterChunk& q, Draw&& draw,
     if ((++n & 15) != 0) return true;
     if (n == QuarterChunk::kCapacity) {
       q.first = first;
-      q.n = n;
+      q.n = QuarterChunk::kCapacity;
       draw(q);
       first += n;
       n = 0;
@@ -152,7 +151,7 @@ void walk_quarter_chunks(long long a, long long b, QuarterChunk& q, Draw&& draw,
   });
   if (n > 0) {
     q.first = first;
-    q.n = n;
+    q.n = static_cast<int>(n);
     draw(q);
   }
 }
