@@ -34,7 +34,10 @@ struct Device {
   // Stroked fonts by number (1, 2, 7, ...), loaded on first use.
   std::array<fonts::StrokeFontPtr, 11> stroke_fonts;
   raster::FloodFiller flood;
+  raster::PolygonFiller polygon;
 
+  // Where the operations draw: the whole screen, seen from its corner.
+  raster::Target target() { return {surface, raster::kWholeScreen, {0, 0}}; }
   raster::Pen pen() const { return {color, line_pattern, thickness}; }
   void reset_state();
 };

@@ -122,7 +122,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view dir) {
     d.driver_dir = *host_dir;
   }
   d.reset_state();
-  raster::clear(d.surface);
+  raster::clear(d.target());
   d.surface.changed.add_all();
   d.initialised = true;
   d.ever_initialised = true;
@@ -231,7 +231,7 @@ std::int16_t GetMaxY() {
 void ClearDevice() {
   Device& d = active();
   trace("ClearDevice", {});
-  charge(Work::block, raster::clear(d.surface));
+  charge(Work::block, raster::clear(d.target()));
   d.x = d.y = 0;
 }
 
@@ -328,7 +328,7 @@ void SetTextStyle(std::uint16_t font, std::uint16_t direction, std::uint16_t siz
 void Line(int x1, int y1, int x2, int y2) {
   Device& d = active();
   trace("Line", {x1, y1, x2, y2});
-  charge(Work::outline, raster::line(d.surface, x1, y1, x2, y2, d.pen()));
+  charge(Work::outline, raster::line(d.target(), x1, y1, x2, y2, d.pen()));
 }
 
 void MoveTo(int x, int y) {
@@ -341,7 +341,7 @@ void MoveTo(int x, int y) {
 void LineTo(int x, int y) {
   Device& d = active();
   trace("LineTo", {x, y});
-  charge(Work::outline, raster::line(d.surface, d.x, d.y, x, y, d.pen()));
+  charge(Work::outline, raster::line(d.target(), d.x, d.y, x, y, d.pen()));
   d.x = x;
   d.y = y;
 }
@@ -349,7 +349,7 @@ void LineTo(int x, int y) {
 void Rectangle(int x1, int y1, int x2, int y2) {
   Device& d = active();
   trace("Rectangle", {x1, y1, x2, y2});
-  charge(Work::outline, raster::rectangle(d.surface, x1, y1, x2, y2, d.pen()));
+  charge(Work::outline, raster::rectangle(d.target(), x1, y1, x2, y2, d.pen()));
 }
 
 namespace {
@@ -369,7 +369,7 @@ void Circle(int x, int y, int radius) {
   trace("Circle", {x, y, radius});
   raster::Pen pen = d.pen();
   pen.pattern = raster::kSolidPattern;
-  charge(Work::outline, raster::ellipse_arc(d.surface, x, y, 0, 360, radius, radius, pen));
+  charge(Work::outline, raster::ellipse_arc(d.target(), x, y, 0, 360, radius, radius, pen));
 }
 
 void Arc(int x, int y, int start_angle, int end_angle, int radius) {
@@ -379,7 +379,7 @@ void Arc(int x, int y, int start_angle, int end_angle, int radius) {
   pen.pattern = raster::kSolidPattern;
   raster::ArcEnds ends{};
   charge(Work::outline,
-         raster::ellipse_arc(d.surface, x, y, start_angle, end_angle, radius, radius, pen, &ends));
+         raster::ellipse_arc(d.target(), x, y, start_angle, end_angle, radius, radius, pen, &ends));
   remember_arc(d, x, y, ends);
 }
 
@@ -397,7 +397,7 @@ void Ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_r
   raster::Pen pen = d.pen();
   pen.pattern = raster::kSolidPattern;
   raster::ArcEnds ends{};
-  charge(Work::outline, raster::ellipse_arc(d.surface, x, y, start_angle, end_angle, x_radius,
+  charge(Work::outline, raster::ellipse_arc(d.target(), x, y, start_angle, end_angle, x_radius,
                                             y_radius, pen, &ends));
   remember_arc(d, x, y, ends);
 }
@@ -406,9 +406,10 @@ void Ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_r
 
 namespace {
 
-// The colour a fill paints: the empty pattern paints the background value.
-std::uint8_t fill_value(const Device& d) {
-  return d.fill_pattern == 0 ? 0 : d.fill_color;
+// The fill of the filled shapes: solid in the fill colour, the empty
+// pattern in the background value.
+raster::Fill fill_of(const Device& d) {
+  return raster::Fill(d.fill_pattern == 0 ? 0 : d.fill_color);
 }
 
 raster::Pen outline_pen(const Device& d) {
@@ -424,8 +425,8 @@ void PieSlice(int x, int y, int start_angle, int end_angle, int radius) {
   raster::Pen pen = outline_pen(d);
   pen.pattern = raster::kSolidPattern;
   raster::ArcEnds ends{};
-  charge(Work::block, raster::pie_slice(d.surface, x, y, start_angle, end_angle, radius,
-                                        fill_value(d), pen, &ends));
+  charge(Work::block, raster::pie_slice(d.target(), x, y, start_angle, end_angle, radius,
+                                        fill_of(d), pen, &ends));
   remember_arc(d, x, y, ends);
 }
 
@@ -434,16 +435,21 @@ void FillEllipse(int x, int y, int x_radius, int y_radius) {
   trace("FillEllipse", {x, y, x_radius, y_radius});
   raster::Pen pen = outline_pen(d);
   pen.pattern = raster::kSolidPattern;
-  charge(Work::block,
-         raster::fill_ellipse(d.surface, x, y, x_radius, y_radius, fill_value(d), pen));
+  charge(Work::block, raster::fill_ellipse(d.target(), x, y, x_radius, y_radius, fill_of(d), pen));
 }
 
 namespace {
 
-constexpr std::size_t kMaxPolygonPoints = 4096;
+constexpr std::size_t kMaxPolygonPoints = raster::kMaxPolygonPoints;
 
-void fill_points(Device& d, std::span<const raster::Point> points) {
-  charge(Work::block, raster::fill_polygon(d.surface, points, fill_value(d), outline_pen(d)));
+// A polygon of more points than the raster fills is refused whole: an
+// error, nothing drawn.
+void fill_points(Device& d, std::size_t count, std::span<const raster::Point> points) {
+  if (count > kMaxPolygonPoints) {
+    d.result = grNoScanMem;
+    return;
+  }
+  charge(Work::block, d.polygon.fill(d.target(), points, fill_of(d), outline_pen(d)));
 }
 
 std::string point_values(std::span<const raster::Point> points) {
@@ -457,37 +463,38 @@ std::string point_values(std::span<const raster::Point> points) {
 void FillPoly(int n, std::span<const PointType> points) {
   Device& d = active();
   // Never read past the list handed over, whatever n says.
-  std::size_t count =
-      std::min({static_cast<std::size_t>(std::max(n, 0)), points.size(), kMaxPolygonPoints});
+  const std::size_t given = std::min(static_cast<std::size_t>(std::max(n, 0)), points.size());
+  const std::size_t count = std::min(given, kMaxPolygonPoints);
   static std::array<raster::Point, kMaxPolygonPoints> buffer;
   for (std::size_t i = 0; i < count; ++i) buffer[i] = {points[i].X, points[i].Y};
   std::span<const raster::Point> list(buffer.data(), count);
   if (tracing()) trace_call("FillPoly", trace_int(n) + point_values(list));
-  fill_points(d, list);
+  fill_points(d, given, list);
 }
 
 void FillPoly(int n, std::span<const std::int16_t> coordinates) {
   Device& d = active();
-  std::size_t count = std::min(
-      {static_cast<std::size_t>(std::max(n, 0)), coordinates.size() / 2, kMaxPolygonPoints});
+  const std::size_t given =
+      std::min(static_cast<std::size_t>(std::max(n, 0)), coordinates.size() / 2);
+  const std::size_t count = std::min(given, kMaxPolygonPoints);
   static std::array<raster::Point, kMaxPolygonPoints> buffer;
   for (std::size_t i = 0; i < count; ++i) buffer[i] = {coordinates[2 * i], coordinates[2 * i + 1]};
   std::span<const raster::Point> list(buffer.data(), count);
   if (tracing()) trace_call("FillPoly", trace_int(n) + point_values(list));
-  fill_points(d, list);
+  fill_points(d, given, list);
 }
 
 void Bar(int x1, int y1, int x2, int y2) {
   Device& d = active();
   trace("Bar", {x1, y1, x2, y2});
-  charge(Work::block, raster::bar(d.surface, x1, y1, x2, y2, fill_value(d)));
+  charge(Work::block, raster::bar(d.target(), x1, y1, x2, y2, fill_of(d)));
 }
 
 void FloodFill(int x, int y, int border) {
   Device& d = active();
   trace("FloodFill", {x, y, border});
   charge(Work::flood,
-         d.flood.fill(d.surface, x, y, static_cast<std::uint8_t>(border & 15), fill_value(d)));
+         d.flood.fill(d.target(), x, y, static_cast<std::uint8_t>(border & 15), fill_of(d)));
 }
 
 // ---- Pixels, text, images ------------------------------------------------------------
@@ -495,12 +502,12 @@ void FloodFill(int x, int y, int border) {
 void PutPixel(int x, int y, int color) {
   Device& d = active();
   trace("PutPixel", {x, y, color});
-  charge(Work::outline, raster::put_pixel(d.surface, x, y, static_cast<std::uint8_t>(color & 15)));
+  charge(Work::outline, raster::put_pixel(d.target(), x, y, static_cast<std::uint8_t>(color & 15)));
 }
 
 std::uint16_t GetPixel(int x, int y) {
   Device& d = active();
-  std::uint16_t v = raster::get_pixel(d.surface, x, y);
+  std::uint16_t v = raster::get_pixel(d.target(), x, y);
   if (tracing()) trace_call("GetPixel", ints({x, y}), trace_int(v));
   charge(Work::outline, 0);
   return v;
@@ -510,7 +517,7 @@ void OutTextXY(int x, int y, std::string_view cp866) {
   Device& d = active();
   if (tracing()) trace_call("OutTextXY", ints({x, y}) + trace_text(cp866));
   const fonts::StrokeFont* font = d.font == DefaultFont ? nullptr : d.stroke_fonts[d.font].get();
-  charge(Work::outline, fonts::draw_text(d.surface, x, y, cp866, font, d.text_size, d.color));
+  charge(Work::outline, fonts::draw_text(d.target(), x, y, cp866, font, d.text_size, d.color));
 }
 
 std::uint16_t ImageSize(int x1, int y1, int x2, int y2) {
@@ -523,7 +530,7 @@ std::uint16_t ImageSize(int x1, int y1, int x2, int y2) {
 
 void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
   Device& d = active();
-  bool ok = raster::get_image(d.surface, x1, y1, x2, y2, buffer);
+  bool ok = raster::get_image(d.target(), x1, y1, x2, y2, buffer);
   if (!ok) d.result = grError;
   if (tracing())
     trace_call("GetImage", ints({x1, y1, x2, y2}) + (ok ? image_arg(buffer) : " img?"));
@@ -538,7 +545,7 @@ void PutImage(int x, int y, std::span<const std::uint8_t> image, std::uint16_t m
   Device& d = active();
   if (tracing()) trace_call("PutImage", ints({x, y}) + image_arg(image) + trace_int(mode));
   auto put_mode = mode == XORPut ? raster::PutMode::exclusive_or : raster::PutMode::copy;
-  charge(Work::block, raster::put_image(d.surface, x, y, image, put_mode));
+  charge(Work::block, raster::put_image(d.target(), x, y, image, put_mode));
 }
 
 }  // namespace vga16

@@ -428,8 +428,7 @@ bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long lon
 
   // Draw the runs. Each image of a run is a monotone piece, so its ends
   // bound it.
-  const bool visible =
-      cx - a >= 0 && cx + a < kScreenWidth && cy - b >= 0 && cy + b < kScreenHeight;
+  const bool visible = p.inside(cx - a, cy - b) && p.inside(cx + a, cy + b);
   if (visible) {
     for (int r = 0; r < n_runs; ++r) {
       const Run& run = runs[r];
@@ -512,8 +511,8 @@ void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b
     long long axis_u = a;
     const long long margin = pen.thickness == 3 ? 1 : 0;
     if (off_screen) return;  // only without ends, as tested above
-    if (a > 0 && b > 0 && cx - a - margin >= 0 && cx + a + margin < kScreenWidth &&
-        cy - b - margin >= 0 && cy + b + margin < kScreenHeight) {
+    if (a > 0 && b > 0 && p.inside(cx - a - margin, cy - b - margin) &&
+        p.inside(cx + a + margin, cy + b + margin)) {
       axis_u = pen.thickness == 3 ? draw_visible_thick_outline(p, cx, cy, a, b, pen.color)
                                   : draw_visible_thin_outline(p, cx, cy, a, b, pen.color);
     } else {
@@ -628,6 +627,14 @@ void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b
   if (ends) *ends = {saturate(fx), saturate(fy), saturate(lx), saturate(ly)};
 }
 
+// Ends in surface coordinates as the target's.
+ArcEnds relative(const ArcEnds& e, const Point& origin) {
+  return {saturate(static_cast<long long>(e.x_start) - origin.x),
+          saturate(static_cast<long long>(e.y_start) - origin.y),
+          saturate(static_cast<long long>(e.x_end) - origin.x),
+          saturate(static_cast<long long>(e.y_end) - origin.y)};
+}
+
 bool radii_drawable(int rx, int ry) {
   return rx >= 0 && ry >= 0 && rx <= detail::kMaxRadius && ry <= detail::kMaxRadius;
 }
@@ -640,18 +647,19 @@ struct KeepAll {};
 // on the screen, dy_up rows above the centre, with its inside's pixels
 // xa..xb clipped to the screen.
 template <class FillRow>
-void fill_inside(Plotter& p, long long cx, long long cy, long long a, long long b,
-                 std::uint8_t fill, FillRow&& fill_row) {
+void fill_inside(Plotter& p, long long cx, long long cy, long long a, long long b, const Fill& fill,
+                 FillRow&& fill_row) {
   if (a == 0 || b == 0) return;  // a point or a segment has no inside
   if (cx + a < 0 || cx - a >= kScreenWidth || cy + b < 0 || cy - b >= kScreenHeight) return;
   long long last_row = -1;
+  const Rect& clip = p.clip();
   auto row = [&](long long y, long long dy_up, long long half) {
-    if (y < 0 || y >= kScreenHeight || half <= 0) return;
+    if (y < clip.y1 || y > clip.y2 || half <= 0) return;
     if constexpr (std::is_same_v<std::decay_t<FillRow>, KeepAll>) {
       p.span(cx - half + 1, cx + half - 1, y, fill);
     } else {
-      const long long xa = std::max<long long>(cx - half + 1, 0);
-      const long long xb = std::min<long long>(cx + half - 1, kScreenWidth - 1);
+      const long long xa = std::max<long long>(cx - half + 1, clip.x1);
+      const long long xb = std::min<long long>(cx + half - 1, clip.x2);
       if (xa <= xb) fill_row(y, dy_up, xa, xb);
     }
   };
@@ -666,38 +674,47 @@ void fill_inside(Plotter& p, long long cx, long long cy, long long a, long long 
 
 }  // namespace
 
-long ellipse_arc(Surface& s, int cx, int cy, int start_deg, int end_deg, int rx, int ry,
+long ellipse_arc(const Target& t, int cx, int cy, int start_deg, int end_deg, int rx, int ry,
                  const Pen& pen, ArcEnds* ends) {
-  Plotter p(s);
+  Plotter p(t);
   if (!radii_drawable(rx, ry)) {
     if (ends) *ends = {cx, cy, cx, cy};
     return 0;
   }
-  draw_curve(p, cx, cy, rx, ry, arc_range(start_deg, end_deg), pen, ends);
+  const long long x = t.origin.x + static_cast<long long>(cx);
+  const long long y = t.origin.y + static_cast<long long>(cy);
+  draw_curve(p, x, y, rx, ry, arc_range(start_deg, end_deg), pen, ends);
+  if (ends) *ends = relative(*ends, t.origin);
   return p.finish();
 }
 
-long fill_ellipse(Surface& s, int cx, int cy, int rx, int ry, std::uint8_t fill, const Pen& pen) {
-  Plotter p(s);
+long fill_ellipse(const Target& t, int cx, int cy, int rx, int ry, const Fill& fill,
+                  const Pen& pen) {
+  Plotter p(t);
   if (!radii_drawable(rx, ry)) return 0;
-  fill_inside(p, cx, cy, rx, ry, fill, KeepAll{});
-  draw_curve(p, cx, cy, rx, ry, ArcRange{}, pen, nullptr);
+  const long long x = t.origin.x + static_cast<long long>(cx);
+  const long long y = t.origin.y + static_cast<long long>(cy);
+  fill_inside(p, x, y, rx, ry, fill, KeepAll{});
+  draw_curve(p, x, y, rx, ry, ArcRange{}, pen, nullptr);
   return p.finish();
 }
 
-long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radius,
-               std::uint8_t fill, const Pen& pen, ArcEnds* ends) {
-  Plotter p(s);
+long pie_slice(const Target& t, int centre_x, int centre_y, int start_deg, int end_deg, int radius,
+               const Fill& fill, const Pen& pen, ArcEnds* ends) {
+  Plotter p(t);
   ArcEnds local{};
   ArcEnds& e = ends ? *ends : local;
   if (!radii_drawable(radius, radius)) {
-    e = {cx, cy, cx, cy};
+    e = {centre_x, centre_y, centre_x, centre_y};
     return 0;
   }
+  const long long cx = t.origin.x + static_cast<long long>(centre_x);
+  const long long cy = t.origin.y + static_cast<long long>(centre_y);
   const ArcRange range = arc_range(start_deg, end_deg);
   if (range.whole) {
     fill_inside(p, cx, cy, radius, radius, fill, KeepAll{});
     draw_curve(p, cx, cy, radius, radius, range, pen, &e);
+    e = relative(e, t.origin);
     return p.finish();
   }
   const PieWedge wedge(range, radius);
@@ -705,8 +722,8 @@ long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radiu
     // One walk of the quarter for the inside's rows and the arc.
     detail::QuarterCurve q;
     detail::walk_quarter_into(radius, radius, q, [](int, int) { return false; });
-    const long long x = cx, y = cy, r = radius;  // far centres: no int overflow
-    if (x + r >= 0 && x - r < kScreenWidth && y + r >= 0 && y - r < kScreenHeight)
+    const long long r = radius;
+    if (cx + r >= 0 && cx - r < kScreenWidth && cy + r >= 0 && cy - r < kScreenHeight)
       wedge.fill_rows(p, q, cx, cy, fill);
     draw_curve(p, cx, cy, radius, radius, range, pen, &e, &q);
   } else {
@@ -719,10 +736,13 @@ long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radiu
     }
     draw_curve(p, cx, cy, radius, radius, range, pen, &e);
   }
+  // The radii to the arc's ends, in surface coordinates; always copied.
   Pen solid = pen;
   solid.pattern = kSolidPattern;
+  solid.mode = WriteMode::copy;
   detail::draw_line(p, cx, cy, e.x_start, e.y_start, solid);
   detail::draw_line(p, cx, cy, e.x_end, e.y_end, solid);
+  e = relative(e, t.origin);
   return p.finish();
 }
 

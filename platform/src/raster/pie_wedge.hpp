@@ -25,8 +25,9 @@ class DirectSpans {
   ~DirectSpans() { p_.wrote(x1_, y1_, x2_, y2_, n_); }
 
   // Pixels xa..xb (xa <= xb) of row y, all on the screen.
-  void span(long long xa, long long xb, long long y, std::uint8_t c) {
-    detail::fill_run(pixels_ + y * kScreenWidth + xa, static_cast<std::size_t>(xb - xa + 1), c);
+  void span(long long xa, long long xb, long long y, const Fill& f) {
+    detail::fill_span(pixels_ + y * kScreenWidth, static_cast<int>(xa), static_cast<int>(xb),
+                      static_cast<int>(y), f);
     n_ += xb - xa + 1;
     x1_ = std::min(x1_, static_cast<int>(xa));
     x2_ = std::max(x2_, static_cast<int>(xb));
@@ -68,7 +69,7 @@ class PieWedge {
   // Fills the kept pixels xa..xb (on the screen, xa <= xb) of row y, dy_up
   // rows above the centre cx, as whole spans.
   void fill_row(DirectSpans& out, long long cx, long long y, long long dy_up, long long xa,
-                long long xb, std::uint8_t fill) const {
+                long long xb, const Fill& fill) const {
     if (dy_up == 0 ||
         !fill_simple_row(out, dy_up > 0 ? above_ : below_, cx, y, dy_up, xa, xb, fill))
       fill_row_in_pieces(out, cx, y, dy_up, xa, xb, fill);
@@ -80,17 +81,18 @@ class PieWedge {
   // boxed and counted in one DirectSpans of this loop alone, so that it
   // stays in registers; each other row has its own.
   void fill_rows(Plotter& p, const detail::QuarterCurve& q, long long cx, long long cy,
-                 std::uint8_t fill) const {
+                 const Fill& fill) const {
     DirectSpans out(p);
+    const Rect& clip = p.clip();
     for (const int sign : {1, -1}) {
       const Half& half = sign > 0 ? above_ : below_;
       if (half.count == 0 && !half.left_kept) continue;
       for (int i = 1; i < q.axis; ++i) {
         if (q.v[i] == q.v[i - 1]) continue;  // the first pixel of a row is its innermost
         const long long dy_up = sign * q.v[i], y = cy - dy_up, half_width = q.u[i];
-        if (y < 0 || y >= kScreenHeight || half_width <= 0) continue;
-        const long long xa = std::max<long long>(cx - half_width + 1, 0);
-        const long long xb = std::min<long long>(cx + half_width - 1, kScreenWidth - 1);
+        if (y < clip.y1 || y > clip.y2 || half_width <= 0) continue;
+        const long long xa = std::max<long long>(cx - half_width + 1, clip.x1);
+        const long long xb = std::min<long long>(cx + half_width - 1, clip.x2);
         if (xa <= xb && !fill_simple_row(out, half, cx, y, dy_up, xa, xb, fill)) {
           DirectSpans row(p);
           fill_row_in_pieces(row, cx, y, dy_up, xa, xb, fill);
@@ -98,9 +100,9 @@ class PieWedge {
       }
     }
     const long long half_width = q.u[q.axis];
-    if (cy < 0 || cy >= kScreenHeight || half_width <= 0) return;
-    const long long xa = std::max<long long>(cx - half_width + 1, 0);
-    const long long xb = std::min<long long>(cx + half_width - 1, kScreenWidth - 1);
+    if (cy < clip.y1 || cy > clip.y2 || half_width <= 0) return;
+    const long long xa = std::max<long long>(cx - half_width + 1, clip.x1);
+    const long long xb = std::min<long long>(cx + half_width - 1, clip.x2);
     if (xa <= xb) {
       DirectSpans row(p);
       fill_row_in_pieces(row, cx, cy, 0, xa, xb, fill);
@@ -116,7 +118,7 @@ class PieWedge {
   // pixels next to them. False, writing nothing, for any other row.
   [[gnu::always_inline]] bool fill_simple_row(DirectSpans& out, const Half& half, long long cx,
                                               long long y, long long dy_up, long long xa,
-                                              long long xb, std::uint8_t fill) const {
+                                              long long xb, const Fill& fill) const {
     if (half.count == 0) {  // no ray crosses: the row is one stretch
       if (half.left_kept) out.span(xa, xb, y, fill);
       return true;
@@ -147,7 +149,7 @@ class PieWedge {
 
   // fill_row piece by piece.
   void fill_row_in_pieces(DirectSpans& out, long long cx, long long y, long long dy_up,
-                          long long xa, long long xb, std::uint8_t fill) const {
+                          long long xa, long long xb, const Fill& fill) const {
     const long long lo = xa - cx, hi = xb - cx;
     RowSpans row(out, cx, y, fill);
     if (dy_up == 0) {
@@ -197,7 +199,7 @@ class PieWedge {
   // centre: touching kept pieces make one span.
   class RowSpans {
    public:
-    RowSpans(DirectSpans& out, long long cx, long long y, std::uint8_t fill)
+    RowSpans(DirectSpans& out, long long cx, long long y, const Fill& fill)
         : out_(out), cx_(cx), y_(y), fill_(fill) {}
     // Pixels from..to (none when to < from), all kept or all not.
     void piece(long long from, long long to, bool in) {
@@ -218,7 +220,7 @@ class PieWedge {
    private:
     DirectSpans& out_;
     long long cx_, y_;
-    std::uint8_t fill_;
+    const Fill& fill_;
     bool open_ = false;
     long long start_ = 0, end_ = 0;
   };
