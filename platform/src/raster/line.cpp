@@ -22,12 +22,15 @@
 // minor axis (above and below a mostly horizontal line, left and right of a
 // mostly vertical one).
 //
-// One stepper walks every line, from the first end given or from its first
-// pixel within the clip, an index through the pixels with the pattern as a
-// rotating register; the count comes from the pattern, not from the walk.
-// Most lines have both ends within the clip (and a thick one its
-// neighbours too): those skip the bisection, their run coming straight from
-// the ends, and a thick one is stepped as one run of three pixels a step.
+// A clipped line is stepped by step_run from its first pixel within the
+// clip, an index through the pixels with the pattern as a rotating
+// register; the count comes from the pattern, not from the walk. Most lines
+// have both ends within the clip (and a thick one its neighbours too):
+// those skip the bisection and are walked by visible_walk from their first
+// end, all three pixels of a thick line at each step, the box going to
+// surface.changed straight from the ends. That second stepper is kept for
+// speed alone (bench/README.md); a test holds it to the clipped path's
+// pixels, count and box over many random lines.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -109,15 +112,19 @@ int ones16(std::uint32_t v) {
   return kOnes[v & 0xFF] + kOnes[(v >> 8) & 0xFF];
 }
 
-// The one stepper of every line: draws a run (for kThick also the two runs
-// beside it across the minor axis, which lie within the clip too) and
-// records its pixels in p. An index steps through the surface; a patterned
-// pixel whose bit is clear is written to a spare buffer instead, so the
-// loop has no branch on the pattern. A patterned run is stepped only to its
-// last set pixel. The count and the box come from the pattern and the
-// run's closed form, before the walk.
-template <bool kSolid, bool kThick, bool kXor>
-void step_run(Plotter& p, const Run& run, std::uint8_t c) {
+// Pixels written (0: none) and their box.
+struct Written {
+  long n = 0;
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+};
+
+// The stepper of a clipped line: draws a run and tells what it wrote. An
+// index steps through the surface; a patterned pixel whose bit is clear is
+// written to a spare byte instead, so the loop has no branch on the
+// pattern. A patterned run is stepped only to its last set pixel. The count
+// and the box come from the pattern and the run's closed form.
+template <bool kSolid, bool kXor>
+Written step_run(std::uint8_t* const pixels, const Run& run, std::uint8_t c) {
   long long first = 0, last = run.count - 1, n = run.count;
   if constexpr (!kSolid) {
     const std::uint32_t bits = run.bits;
@@ -125,49 +132,31 @@ void step_run(Plotter& p, const Run& run, std::uint8_t c) {
     // The first tail pixels' bits are the top tail bits of the register.
     const std::uint64_t head = tail ? bits >> (32 - tail) : 0;
     n = ones16(bits) * (run.count >> 4) + ones16(static_cast<std::uint32_t>(head));
-    if (n == 0) return;
+    if (n == 0) return {};
     first = std::countl_zero(bits);
     last = run.count - 1 - std::countr_zero(std::rotl(bits, tail));
   }
   const Pixel a = pixel_of(run, first), b = pixel_of(run, last);
-  const int wx = kThick && !run.x_major ? 1 : 0, wy = kThick && run.x_major ? 1 : 0;
-  p.wrote(std::min(a.x, b.x) - wx, std::min(a.y, b.y) - wy, std::max(a.x, b.x) + wx,
-          std::max(a.y, b.y) + wy, static_cast<long>(kThick ? 3 * n : n));
-
-  std::uint8_t* const pixels = p.surface().pixels.data();
+  const Written w{static_cast<long>(n), std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                  std::max(a.y, b.y)};
   const std::ptrdiff_t major_step = run.major_dir * (run.x_major ? 1 : kScreenWidth);
   const std::ptrdiff_t minor_step = run.minor_dir * (run.x_major ? kScreenWidth : 1);
-  const std::ptrdiff_t across = run.x_major ? kScreenWidth : 1;
   const long long step = run.step, d = run.d;
   std::uint8_t* at = pixels + (run.x_major ? run.minor * kScreenWidth + run.major
                                            : run.major * kScreenWidth + run.minor);
   long long r = run.r;
   [[maybe_unused]] std::uint32_t bits = run.bits;
-  // Where clear pixels go: room for a thick line's neighbours too; read
-  // before it is written when exclusive-oring.
-  constexpr std::size_t kSpare = kSolid ? 1 : kThick ? 2 * kScreenWidth + 1 : 1;
-  [[maybe_unused]] std::uint8_t spare[kSpare];
-  if constexpr (!kSolid && kXor) std::memset(spare, 0, kSpare);
-  [[maybe_unused]] std::uint8_t* const off = spare + (kThick && !kSolid ? kScreenWidth : 0);
+  [[maybe_unused]] std::uint8_t spare = 0;
   for (long long j = last + 1;;) {
     std::uint8_t* to = at;
     if constexpr (!kSolid) {
-      to = static_cast<std::int32_t>(bits) < 0 ? to : off;
+      to = static_cast<std::int32_t>(bits) < 0 ? to : &spare;
       bits = std::rotl(bits, 1);
     }
-    if constexpr (kXor) {
-      to[0] ^= c;
-      if constexpr (kThick) {
-        to[-across] ^= c;
-        to[across] ^= c;
-      }
-    } else {
-      to[0] = c;
-      if constexpr (kThick) {
-        to[-across] = c;
-        to[across] = c;
-      }
-    }
+    if constexpr (kXor)
+      *to ^= c;
+    else
+      *to = c;
     if (--j == 0) break;
     at += major_step;
     r -= step;
@@ -176,6 +165,7 @@ void step_run(Plotter& p, const Run& run, std::uint8_t c) {
       at += minor_step;
     }
   }
+  return w;
 }
 
 struct Axis {
@@ -282,28 +272,110 @@ bool order_ends(long long& x1, long long& y1, long long& x2, long long& y2, bool
   return reversed;
 }
 
-// The run of a line whose ends (x1, y1), (x2, y2) are both within the clip
-// (so every pixel between too), stepped from (x1, y1): the same stepping as
-// clip_run's with nothing cut off. Stepping it from the other end instead
-// would turn the remainder around (d - 1 - r) and the sign of the minor
-// change, which leaves the start remainder as it is.
-Run visible_run(long long x1, long long y1, long long x2, long long y2) {
-  const long long dx = x2 - x1, dy = y2 - y1;
-  const bool x_major = std::llabs(dx) >= std::llabs(dy);
-  const long long dm = x_major ? dx : dy, dn = x_major ? dy : dx;
-  const long long len = std::llabs(dm);
+// Pixel j of a line with both ends within the clip, stepped from (x1, y1).
+[[gnu::noinline]] Pixel visible_pixel(int x1, int y1, int x2, int y2, long long j) {
+  const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
+  const int dm = x_major ? x2 - x1 : y2 - y1, dn = x_major ? y2 - y1 : x2 - x1;
+  const int len = dm >= 0 ? dm : -dm;
   Run run;
   run.major = x_major ? x1 : y1;
   run.minor = x_major ? y1 : x1;
   run.count = len + 1;
   run.last_minor = x_major ? y2 : x2;
   run.r = dn >= 0 ? len : len - 1;
-  run.step = 2 * std::llabs(dn);
+  run.step = 2 * static_cast<long long>(dn >= 0 ? dn : -dn);
   run.d = len > 0 ? 2 * len : 1;
   run.major_dir = dm >= 0 ? 1 : -1;
   run.minor_dir = dn >= 0 ? 1 : -1;
   run.x_major = x_major;
-  return run;
+  return pixel_of(run, j);
+}
+
+// The fast path of a line with both ends within the clip (so every pixel
+// between too), for thick its two neighbours too, stepped from its first
+// end given with no clipping: the same stepping as a Run's, all three
+// pixels of a thick line at each step. Stepping it from the other end
+// instead would turn the remainder around (d - 1 - r) and the sign of the
+// minor change, which leaves the start remainder as it is. A patterned line
+// is stepped only to its last set pixel, whose place is then the final
+// index; the first is the first end unless the pattern begins with clear
+// bits. The box of the pixels goes straight to surface.changed.
+template <bool kSolid, bool kThick, bool kXor>
+long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
+  std::uint8_t* const pixels = s.pixels.data();
+  const std::uint16_t pattern = pen.pattern;
+  const std::uint8_t c = pen.color;
+  const int dx = x2 - x1, dy = y2 - y1;
+  const int adx = dx >= 0 ? dx : -dx, ady = dy >= 0 ? dy : -dy;
+  const bool x_major = adx >= ady;
+  const int len = x_major ? adx : ady;
+  const int dn = x_major ? dy : dx;
+  const std::ptrdiff_t sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? kScreenWidth : -kScreenWidth;
+  const std::ptrdiff_t major_step = x_major ? sx : sy, minor_step = x_major ? sy : sx;
+  const std::ptrdiff_t across = x_major ? kScreenWidth : 1;
+  const long long step = 2 * static_cast<long long>(x_major ? ady : adx), d = 2 * len;
+  long long r = dn >= 0 ? len : len - 1;
+  const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(y1) * kScreenWidth + x1;
+  long long count = len + 1, n = count;
+  [[maybe_unused]] std::uint32_t bits = (std::uint32_t{pattern} << 16) | pattern;
+  if constexpr (!kSolid) {
+    const int tail = static_cast<int>(count & 15);
+    // The first tail pixels' bits are the top tail bits of the pattern.
+    n = ones16(pattern) * (count >> 4) + ones16(std::uint32_t{pattern} >> (16 - tail));
+    if (n == 0) return 0;
+    count -= std::countr_zero(std::rotl(bits, tail));  // to the last set pixel
+  }
+  // The box goes to surface.changed in two parts: the first set pixel's
+  // before the walk, a patterned line's last set pixel's after it.
+  const int wx = kThick && !x_major ? 1 : 0, wy = kThick && x_major ? 1 : 0;
+  Pixel a{x1, y1};
+  if constexpr (!kSolid) {
+    if ((pattern & 0x8000) == 0)
+      a = visible_pixel(x1, y1, x2, y2, std::countl_zero(std::uint32_t{pattern}) - 16);
+    s.changed.add(a.x - wx, a.y - wy, a.x + wx, a.y + wy);
+  } else {
+    s.changed.add(std::min(x1, x2) - wx, std::min(y1, y2) - wy, std::max(x1, x2) + wx,
+                  std::max(y1, y2) + wy);
+  }
+  std::uint8_t* at = pixels + start;
+  // Where clear pixels go: room for a thick line's neighbours too.
+  // Read before it is written when exclusive-oring.
+  [[maybe_unused]] std::uint8_t spare[kThick ? 2 * kScreenWidth + 1 : 1];
+  if constexpr (!kSolid && kXor) std::memset(spare, 0, sizeof spare);
+  [[maybe_unused]] std::uint8_t* const off = spare + (kThick ? kScreenWidth : 0);
+  for (;;) {
+    std::uint8_t* to = at;
+    if constexpr (!kSolid) {
+      to = static_cast<std::int32_t>(bits) < 0 ? to : off;
+      bits = std::rotl(bits, 1);
+    }
+    if constexpr (kXor) {
+      to[0] ^= c;
+      if constexpr (kThick) {
+        to[-across] ^= c;
+        to[across] ^= c;
+      }
+    } else {
+      to[0] = c;
+      if constexpr (kThick) {
+        to[-across] = c;
+        to[across] = c;
+      }
+    }
+    if (--count == 0) break;
+    at += major_step;
+    r -= step;
+    if (r < 0) {
+      r += d;
+      at += minor_step;
+    }
+  }
+  if constexpr (!kSolid) {
+    const std::ptrdiff_t i = at - pixels;
+    const int bx = static_cast<int>(i % kScreenWidth), by = static_cast<int>(i / kScreenWidth);
+    s.changed.add(bx - wx, by - wy, bx + wx, by + wy);
+  }
+  return static_cast<long>(kThick ? 3 * n : n);
 }
 
 // The visible run of a one-pixel line, stepped from (x1, y1), with the
@@ -332,14 +404,26 @@ bool solid_row(long long y1, long long y2, const Pen& pen) {
   return pen.pattern == kSolidPattern && pen.mode == WriteMode::copy && y1 == y2;
 }
 
-using Stepper = void (*)(Plotter&, const Run&, std::uint8_t);
-
-template <bool kThick>
-Stepper stepper_for(const Pen& pen) {
+// The stepper of a clipped line for the pen.
+Written step(std::uint8_t* pixels, const Run& run, const Pen& pen) {
   const bool solid = pen.pattern == kSolidPattern;
   if (pen.mode == WriteMode::exclusive_or)
-    return solid ? step_run<true, kThick, true> : step_run<false, kThick, true>;
-  return solid ? step_run<true, kThick, false> : step_run<false, kThick, false>;
+    return solid ? step_run<true, true>(pixels, run, pen.color)
+                 : step_run<false, true>(pixels, run, pen.color);
+  return solid ? step_run<true, false>(pixels, run, pen.color)
+               : step_run<false, false>(pixels, run, pen.color);
+}
+
+// The walk for the pen.
+template <bool kThick>
+[[gnu::always_inline]] inline long walk(Surface& s, int x1, int y1, int x2, int y2,
+                                        const Pen& pen) {
+  const bool solid = pen.pattern == kSolidPattern;
+  if (pen.mode == WriteMode::exclusive_or)
+    return solid ? visible_walk<true, kThick, true>(s, x1, y1, x2, y2, pen)
+                 : visible_walk<false, kThick, true>(s, x1, y1, x2, y2, pen);
+  return solid ? visible_walk<true, kThick, false>(s, x1, y1, x2, y2, pen)
+               : visible_walk<false, kThick, false>(s, x1, y1, x2, y2, pen);
 }
 
 // Offsets of a thick line's two neighbours: across its minor axis.
@@ -352,7 +436,6 @@ Pixel neighbour_offset(long long x1, long long y1, long long x2, long long y2) {
 
 void draw_clipped_line(Plotter& p, long long x1, long long y1, long long x2, long long y2,
                        const Pen& pen) {
-  const Stepper step = stepper_for<false>(pen);
   const int lines = pen.thickness == 3 ? 3 : 1;
   const Pixel o = lines == 3 ? neighbour_offset(x1, y1, x2, y2) : Pixel{0, 0};
   for (int k = 0; k < lines; ++k) {
@@ -364,42 +447,66 @@ void draw_clipped_line(Plotter& p, long long x1, long long y1, long long x2, lon
       continue;
     }
     Run run;
-    if (clipped_run(ax, ay, bx, by, pen.pattern, p.clip(), run)) step(p, run, pen.color);
+    if (!clipped_run(ax, ay, bx, by, pen.pattern, p.clip(), run)) continue;
+    const Written w = step(p.surface().pixels.data(), run, pen);
+    p.wrote(w.x1, w.y1, w.x2, w.y2, w.n);
   }
 }
 
-// A line whose ends, and for thick its neighbours' ends, lie within the
-// clip needs no clipping: its run comes straight from its ends, all three
-// lines of a thick one stepped at once. Every other line, and a solid
-// copied row (a span), takes the clipped path.
-void draw_line(Plotter& p, long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
-  if (!solid_row(y1, y2, pen)) {
-    if (pen.thickness != 3) {
-      if (p.inside(x1, y1) && p.inside(x2, y2)) {
-        Run run = visible_run(x1, y1, x2, y2);
-        run.bits = pattern_register(pen.pattern, 0);
-        return stepper_for<false>(pen)(p, run, pen.color);
-      }
-    } else {
-      const Pixel o = neighbour_offset(x1, y1, x2, y2);
-      if (p.inside(x1 - o.x, y1 - o.y) && p.inside(x1 + o.x, y1 + o.y) &&
-          p.inside(x2 - o.x, y2 - o.y) && p.inside(x2 + o.x, y2 + o.y)) {
-        Run run = visible_run(x1, y1, x2, y2);
-        run.bits = pattern_register(pen.pattern, 0);
-        return stepper_for<true>(pen)(p, run, pen.color);
-      }
-    }
-  }
+bool within(const Rect& clip, long long x, long long y) {
+  return x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2;
+}
+
+// How a line is drawn: a line whose ends, and for thick its neighbours'
+// ends, lie within the clip by the walk (thin or thick); every other line,
+// and a solid copied row (a span), by the clipped path.
+enum class Way { thin_walk, thick_walk, clipped };
+
+Way way_of(const Rect& clip, long long x1, long long y1, long long x2, long long y2,
+           const Pen& pen) {
+  if (solid_row(y1, y2, pen)) return Way::clipped;
+  if (pen.thickness != 3)
+    return within(clip, x1, y1) && within(clip, x2, y2) ? Way::thin_walk : Way::clipped;
+  const Pixel o = neighbour_offset(x1, y1, x2, y2);
+  return within(clip, x1 - o.x, y1 - o.y) && within(clip, x1 + o.x, y1 + o.y) &&
+                 within(clip, x2 - o.x, y2 - o.y) && within(clip, x2 + o.x, y2 + o.y)
+             ? Way::thick_walk
+             : Way::clipped;
+}
+
+// Any line but a thin walk.
+[[gnu::noinline]] long other_line(Surface& s, const Rect& clip, Way way, long long x1, long long y1,
+                                  long long x2, long long y2, const Pen& pen) {
+  if (way == Way::thick_walk)
+    return walk<true>(s, static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                      static_cast<int>(y2), pen);
+  Plotter p(Target(s, clip, {0, 0}));
   draw_clipped_line(p, x1, y1, x2, y2, pen);
+  return p.finish();
+}
+
+void draw_line(Plotter& p, long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
+  const Way way = way_of(p.clip(), x1, y1, x2, y2, pen);
+  if (way == Way::clipped) return draw_clipped_line(p, x1, y1, x2, y2, pen);
+  const int ax = static_cast<int>(x1), ay = static_cast<int>(y1);
+  const int bx = static_cast<int>(x2), by = static_cast<int>(y2);
+  p.counted(way == Way::thin_walk ? walk<false>(p.surface(), ax, ay, bx, by, pen)
+                                  : walk<true>(p.surface(), ax, ay, bx, by, pen));
 }
 
 }  // namespace detail
 
 long line(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen) {
-  detail::Plotter p(t);
-  const long long ox = t.origin.x, oy = t.origin.y;
-  detail::draw_line(p, ox + x1, oy + y1, ox + x2, oy + y2, pen);
-  return p.finish();
+  const long long ax = t.origin.x + static_cast<long long>(x1);
+  const long long ay = t.origin.y + static_cast<long long>(y1);
+  const long long bx = t.origin.x + static_cast<long long>(x2);
+  const long long by = t.origin.y + static_cast<long long>(y2);
+  // The commonest line first.
+  const detail::Way way = detail::way_of(t.clip, ax, ay, bx, by, pen);
+  if (way == detail::Way::thin_walk)
+    return detail::walk<false>(t.surface, static_cast<int>(ax), static_cast<int>(ay),
+                               static_cast<int>(bx), static_cast<int>(by), pen);
+  return detail::other_line(t.surface, t.clip, way, ax, ay, bx, by, pen);
 }
 
 // Drawn as the path (x1, y1), (x2, y1), (x2, y2), (x1, y2) and back, each

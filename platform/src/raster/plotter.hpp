@@ -64,6 +64,10 @@ class Plotter {
     grow(x1, y1, x2, y2);
   }
 
+  // Counts pixels written directly into the surface by a writer that added
+  // their box to surface.changed itself.
+  void counted(long n) { count_ += n; }
+
   // Adds the box to surface.changed and returns the pixel count.
   long finish() {
     flush();
