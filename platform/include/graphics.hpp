@@ -84,10 +84,14 @@ void SetColor(int color);
 std::uint16_t GetColor();
 void SetBkColor(int color);
 std::uint16_t GetBkColor();
-// style 0 solid, 1 dotted, 3 dashed; thickness 1 (0 counts as 1) or 3.
+// style 0 solid, 1 dotted, 2 centre, 3 dashed, 4 the pattern given (bit 15
+// first); another style sets grError and changes nothing. thickness 3 is
+// thick, any other 1.
 void SetLineStyle(std::uint16_t style, std::uint16_t pattern, std::uint16_t thickness);
 void SetFillStyle(std::uint16_t pattern, int color);
-// font 0 (8 x 8), 1 triplex, 2 small, 7 script; size 1-4.
+// font 0 (8 x 8, each pixel a size x size block), 1 triplex, 2 small,
+// 7 script; size 1-10 (0 counts as 1, above 10 as 10), a stroked font
+// drawing the sizes above 4 as 4.
 void SetTextStyle(std::uint16_t font, std::uint16_t direction, std::uint16_t size);
 
 // ---- Outlines in the drawing colour ----------------------------------------

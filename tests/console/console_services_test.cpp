@@ -13,7 +13,8 @@
 
 #include "block_run.hpp"
 #include "console.hpp"
-#include "support/program_run.hpp"
+#include "support/files.hpp"
+#include "support/trace_read.hpp"
 
 namespace {
 
@@ -45,7 +46,7 @@ std::uint32_t next_seed(std::uint32_t seed) {
 // Written and made into a text by Str alike: a value below zero keeps its
 // sign when it rounds to zero; negative zero has none.
 TEST(NumberOutput, WriteAndStrGiveTheSameFormsNearZero) {
-  BlockResult r = run_block({{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}}, [] {
+  RunResult r = run_block({{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}}, [] {
     const double tiny = -5.551115123125783e-17;
     Write(Field(tiny, 3, 5), "|", Str(tiny, 3, 5), "|");
     Write(Field(-0.0, 4, 1), "|", Str(-0.0, 4, 1), "|", Str(-0.4, 0, 0));
@@ -58,7 +59,7 @@ TEST(NumberOutput, WriteAndStrGiveTheSameFormsNearZero) {
 
 TEST(Random, SequenceFromSeedZero) {
   auto dir = temp_dir("random");
-  BlockResult r = run_block(settings(dir / "trace.txt"), [] {
+  RunResult r = run_block(settings(dir / "trace.txt"), [] {
     for (std::uint16_t n : {640, 250, 640, 250, 0}) {
       std::uint16_t v = Random(n);
       Write(v, " ");
@@ -78,7 +79,7 @@ TEST(Random, SequenceFromSeedZero) {
 
 TEST(Random, RandomizeSeedsFromTheTimeOfDayOncePerTick) {
   auto dir = temp_dir("randomize");
-  BlockResult r = run_block(settings(dir / "trace.txt", {{"VGA16_TIME", "12:34:56.78"}}), [] {
+  RunResult r = run_block(settings(dir / "trace.txt", {{"VGA16_TIME", "12:34:56.78"}}), [] {
     Randomize();
     Random();
     Delay(50);  // still within the first tick of 54.9 ms
@@ -104,7 +105,7 @@ TEST(Random, RandomizeSeedsFromTheTimeOfDayOncePerTick) {
 
 TEST(RunClock, GetTimeAdvancesInTimerTicksFromTheStartTime) {
   auto dir = temp_dir("gettime");
-  BlockResult r = run_block(settings(dir / "trace.txt", {{"VGA16_TIME", "23:59:59.90"}}), [] {
+  RunResult r = run_block(settings(dir / "trace.txt", {{"VGA16_TIME", "23:59:59.90"}}), [] {
     std::uint16_t h, m, s, hs;
     GetTime(h, m, s, hs);
     Delay(54);
@@ -138,7 +139,7 @@ TEST(RunClock, DelayWaitsOnTheClockAndOutputAndPollsAreCharged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
     auto dir = temp_dir("delay");
-    BlockResult r = run_block(
+    RunResult r = run_block(
         settings(dir / "trace.txt", {{"VGA16_SPEED", c.speed}, {"VGA16_KEYS", "@2s x"}}), [] {
           Delay(250);
           Delay(0);
@@ -167,7 +168,7 @@ TEST(RunClock, StopTimeEndsTheRunWithEveryOutputComplete) {
   auto dir = temp_dir("until");
   auto env = settings(dir / "trace.txt",
                       {{"VGA16_UNTIL", "1s"}, {"VGA16_CONSOLE", (dir / "console.txt").string()}});
-  BlockResult r = run_block(env, [] {
+  RunResult r = run_block(env, [] {
     Write("waiting");
     for (;;) Delay(300);
   });
@@ -188,7 +189,7 @@ TEST(RunClock, AtItsLimitTheTimeOfDayHoldsAndTheRunStops) {
   auto env = settings(dir / "trace.txt", {{"VGA16_TIME", "12:00:00"},
                                           {"VGA16_KEYS", "@8639999999 x"},
                                           {"VGA16_CONSOLE", (dir / "console.txt").string()}});
-  BlockResult r = run_block(env, [] {
+  RunResult r = run_block(env, [] {
     ReadKey();
     std::uint16_t h, m, s, hs;
     GetTime(h, m, s, hs);
@@ -209,7 +210,7 @@ TEST(RunClock, AtItsLimitTheTimeOfDayHoldsAndTheRunStops) {
   EXPECT_GE(std::stoi(times[0].results[3]), 94);
   EXPECT_EQ(read_file(dir / "console.txt").substr(0, 12), "at the limit");
 
-  BlockResult slowest =
+  RunResult slowest =
       run_block({{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "0.000001"}, {"VGA16_KEYS", ""}}, [] {
         for (;;) Write("x");
       });
@@ -254,7 +255,7 @@ TEST(EndOfInput, WaitsEndTheRunAndReadingANumberIsError100) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BlockResult r = run_block({{"VGA16_VIDEO", "headless"}}, c.block, c.input);
+    RunResult r = run_block({{"VGA16_VIDEO", "headless"}}, c.block, c.input);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, c.code) << r.err;
     if (c.code == 0) {
@@ -271,13 +272,12 @@ TEST(EndOfInput, WaitsEndTheRunAndReadingANumberIsError100) {
 
 TEST(EndOfInput, WithAStopTimeWaitsGoOnUntilIt) {
   auto dir = temp_dir("until-input");
-  BlockResult r =
-      run_block(settings(dir / "trace.txt", {{"VGA16_UNTIL", "250"}}), [] { ReadKey(); });
+  RunResult r = run_block(settings(dir / "trace.txt", {{"VGA16_UNTIL", "250"}}), [] { ReadKey(); });
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_NE(r.err.find("stopped at 250.000 ms"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("input ended"), std::string::npos) << r.err;
 
-  BlockResult polling = run_block(settings(dir / "trace2.txt", {{"VGA16_UNTIL", "250"}}), [] {
+  RunResult polling = run_block(settings(dir / "trace2.txt", {{"VGA16_UNTIL", "250"}}), [] {
     while (!KeyPressed()) {
     }
   });
@@ -326,7 +326,7 @@ TEST(WaysOut, ExitCodesAndRunTimeErrorLines) {
     auto dir = temp_dir("waysout");
     auto env = settings(dir / "trace.txt", {{"VGA16_KEYS", "@0 \"12a\" Enter"},
                                             {"VGA16_CONSOLE", (dir / "console.txt").string()}});
-    BlockResult r = run_block(env, c.block);
+    RunResult r = run_block(env, c.block);
     EXPECT_EQ(r.exit_code, c.code) << r.err;
     const std::string pattern =
         std::regex_replace(std::string(c.screen), std::regex("@"), "[0-9A-F]{4}:[0-9A-F]{4}");
@@ -371,8 +371,8 @@ TEST(WaysOut, TruncAndRoundOutOfRangeAreRunTimeError207) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<double>(c.value)) + (c.round ? " Round" : " Trunc"));
-    BlockResult r = run_block({{"VGA16_VIDEO", "headless"}},
-                              [&c] { WriteLn(c.round ? Round(c.value) : Trunc(c.value)); });
+    RunResult r = run_block({{"VGA16_VIDEO", "headless"}},
+                            [&c] { WriteLn(c.round ? Round(c.value) : Trunc(c.value)); });
     if (c.error) {
       EXPECT_EQ(r.exit_code, 207);
       EXPECT_TRUE(

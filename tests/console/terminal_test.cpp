@@ -11,7 +11,7 @@
 
 #include "block_run.hpp"
 #include "console.hpp"
-#include "support/program_run.hpp"
+#include "support/files.hpp"
 
 namespace {
 
@@ -25,89 +25,87 @@ bool cooked(const termios& mode) {
 }
 
 TEST(Terminal, KeysAndEscapeSequencesBecomeKeyCodes) {
-  TerminalBlock block(kHeadless, [] {
+  Process block(terminal_block(kHeadless, [] {
     for (int k = 0; k < 12; ++k) {
       const int key = static_cast<unsigned char>(ReadKey());
       Write(key, " ");
     }
     WriteLn();
-  });
+  }));
   ASSERT_TRUE(block.wait_for_raw_mode());
-  EXPECT_FALSE(block.mode().c_lflag & ECHO);  // the console echoes what it reads
+  EXPECT_FALSE(block.terminal_mode().c_lflag & ECHO);  // the console echoes what it reads
   // Up, F1, PgDn, Left (application mode), a, Delete (DEL), Enter, a
   // Cyrillic letter as CP866.
   block.type("\x1b[A\x1bOP\x1b[6~\x1bODa\x7f\r\xd0\xb6");
-  EXPECT_EQ(block.finish(), 0) << block.output();
-  EXPECT_NE(block.output().find("0 72 0 59 0 81 0 75 97 8 13 166 "), std::string::npos)
-      << block.output();
-  EXPECT_TRUE(cooked(block.mode()));
+  EXPECT_EQ(block.finish(10).exit_code, 0) << block.out();
+  EXPECT_NE(block.out().find("0 72 0 59 0 81 0 75 97 8 13 166 "), std::string::npos) << block.out();
+  EXPECT_TRUE(cooked(block.terminal_mode()));
 }
 
 TEST(Terminal, TypedNumbersAreEchoedAndBackspaceEdits) {
-  TerminalBlock block(kHeadless, [] {
+  Process block(terminal_block(kHeadless, [] {
     std::int16_t v;
     Read(v);
     WriteLn("v=", v);
-  });
+  }));
   ASSERT_TRUE(block.wait_for_raw_mode());
   block.type("12\x7f");
   block.type("3\r");
-  EXPECT_EQ(block.finish(), 0) << block.output();
-  EXPECT_NE(block.output().find("12\b \b3"), std::string::npos) << block.output();
-  EXPECT_NE(block.output().find("v=13"), std::string::npos) << block.output();
+  EXPECT_EQ(block.finish(10).exit_code, 0) << block.out();
+  EXPECT_NE(block.out().find("12\b \b3"), std::string::npos) << block.out();
+  EXPECT_NE(block.out().find("v=13"), std::string::npos) << block.out();
 }
 
 TEST(Terminal, OutputUsesControlSequencesAndUtf8) {
-  TerminalBlock block(kHeadless, [] {
+  Process block(terminal_block(kHeadless, [] {
     ClrScr();
     GotoXY(5, 3);
     Write("Привет"_cp866);
     GotoXY(81, 3);  // off the screen: ignored
     ReadKey();
-  });
+  }));
   ASSERT_TRUE(block.wait_for_raw_mode());
   block.type("x");
-  EXPECT_EQ(block.finish(), 0) << block.output();
-  EXPECT_NE(block.output().find("\x1b[H\x1b[2J\x1b[3;5HПривет"), std::string::npos)
-      << block.output();
-  EXPECT_EQ(block.output().find("\x1b[3;81H"), std::string::npos) << block.output();
+  EXPECT_EQ(block.finish(10).exit_code, 0) << block.out();
+  EXPECT_NE(block.out().find("\x1b[H\x1b[2J\x1b[3;5HПривет"), std::string::npos) << block.out();
+  EXPECT_EQ(block.out().find("\x1b[3;81H"), std::string::npos) << block.out();
 }
 
 TEST(Terminal, ModeIsRestoredOnEveryWayOut) {
   struct Case {
     const char* what;
-    std::function<void(TerminalBlock&)> end;
+    std::function<void(Process&)> end;
     int code;
   };
   const Case cases[] = {
-      {"SIGTERM", [](TerminalBlock& b) { b.signal(SIGTERM); }, 128 + SIGTERM},
-      {"Ctrl+C", [](TerminalBlock& b) { b.type("\x03"); }, 128 + SIGINT},
-      {"SIGHUP", [](TerminalBlock& b) { b.signal(SIGHUP); }, 128 + SIGHUP},
-      {"run-time error", [](TerminalBlock& b) { b.type("x\r"); }, 106},
-      {"end of the block", [](TerminalBlock& b) { b.type("7\r"); }, 0},
+      {"SIGTERM", [](Process& b) { b.signal(SIGTERM); }, 128 + SIGTERM},
+      {"Ctrl+C", [](Process& b) { b.type("\x03"); }, 128 + SIGINT},
+      {"SIGHUP", [](Process& b) { b.signal(SIGHUP); }, 128 + SIGHUP},
+      {"run-time error", [](Process& b) { b.type("x\r"); }, 106},
+      {"end of the block", [](Process& b) { b.type("7\r"); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TerminalBlock block(kHeadless, [] {
+    Process block(terminal_block(kHeadless, [] {
       std::int16_t v;
       Read(v);
-    });
+    }));
     ASSERT_TRUE(block.wait_for_raw_mode());
     c.end(block);
-    EXPECT_EQ(block.finish(), c.code) << block.output();
-    EXPECT_TRUE(cooked(block.mode()));
+    EXPECT_EQ(block.finish(10).exit_code, c.code) << block.out();
+    EXPECT_TRUE(cooked(block.terminal_mode()));
   }
   // The check sees a terminal left raw: a process that leaves without the
   // platform's way out does not restore it.
-  TerminalBlock abrupt(kHeadless, [] {
+  Process abrupt(terminal_block(kHeadless, [] {
     while (!KeyPressed()) {
     }
     _exit(9);
-  });
+  }));
   ASSERT_TRUE(abrupt.wait_for_raw_mode());
   abrupt.type("x");
-  EXPECT_EQ(abrupt.finish(), 9);
-  EXPECT_FALSE(cooked(abrupt.mode()));
+  EXPECT_EQ(abrupt.finish(10).exit_code, 9);
+  EXPECT_FALSE(cooked(abrupt.terminal_mode()));
 }
 
 // A person at a terminal paces the run, so a Delay lasts its time; a first
@@ -130,15 +128,15 @@ TEST(Terminal, AFirstStopSignalEndsAnyWaitOfTheClock) {
     const auto dir = temp_dir("signal-in-delay");
     auto env = kHeadless;
     env["VGA16_CONSOLE"] = (dir / "console.txt").string();
-    TerminalBlock block(env, [&] {
+    Process block(terminal_block(env, [&] {
       Write("waiting");
       c.block();
-    });
+    }));
     ASSERT_TRUE(block.wait_for_raw_mode());
     usleep(300000);
     const auto sent = std::chrono::steady_clock::now();
     block.signal(SIGTERM);
-    EXPECT_EQ(block.finish(5), 128 + SIGTERM) << block.output();
+    EXPECT_EQ(block.finish(5).exit_code, 128 + SIGTERM) << block.out();
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(500));
     EXPECT_EQ(read_file(dir / "console.txt").substr(0, 7), "waiting");
     std::filesystem::remove_all(dir);
@@ -156,23 +154,23 @@ void stuck_outside_the_platform() {
 // signal right after the first still gives it its chance, a later one ends it at once,
 // giving the terminal its mode back.
 TEST(Terminal, ASecondSignalAtOnceLeavesAStuckProgramItsChance) {
-  TerminalBlock block(kHeadless, stuck_outside_the_platform);
+  Process block(terminal_block(kHeadless, stuck_outside_the_platform));
   ASSERT_TRUE(block.wait_for_raw_mode());
   block.signal(SIGINT);
   usleep(50000);
   block.signal(SIGINT);
   usleep(300000);
-  EXPECT_EQ(block.finish(0), -1) << "a second signal at once must not end it";
+  EXPECT_TRUE(block.finish(0).timed_out) << "a second signal at once must not end it";
 }
 
 TEST(Terminal, AStuckProgramEndsOnALaterSignal) {
-  TerminalBlock block(kHeadless, stuck_outside_the_platform);
+  Process block(terminal_block(kHeadless, stuck_outside_the_platform));
   ASSERT_TRUE(block.wait_for_raw_mode());
   block.signal(SIGINT);
   usleep(1200000);
   block.signal(SIGINT);
-  EXPECT_EQ(block.finish(), 128 + SIGINT) << block.output();
-  EXPECT_TRUE(cooked(block.mode()));
+  EXPECT_EQ(block.finish(10).exit_code, 128 + SIGINT) << block.out();
+  EXPECT_TRUE(cooked(block.terminal_mode()));
 }
 
 }  // namespace
@@ -213,44 +211,44 @@ TEST(Terminal, CtrlZGivesTheTerminalBackAndFgTakesRawModeAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TerminalBlock job(kHeadless, c.block, /*as_shell_job=*/true);
+    Process job(terminal_block(kHeadless, c.block, /*shell_job=*/true));
     ASSERT_TRUE(job.wait_for_raw_mode());
     job.type(c.typed_before);
     // Taken before Ctrl+Z: the terminal drops what is typed and unread then.
-    ASSERT_NE(job.wait_for_output(c.shown_before), std::string::npos) << job.output();
+    ASSERT_NE(job.wait_for_output(c.shown_before), std::string::npos) << job.out();
     job.type("\x1a");  // Ctrl+Z
     const std::size_t stopped = job.wait_for_output("[1]+ Stopped");
-    ASSERT_NE(stopped, std::string::npos) << job.output();
-    EXPECT_TRUE(cooked(job.mode()));
+    ASSERT_NE(stopped, std::string::npos) << job.out();
+    EXPECT_TRUE(cooked(job.terminal_mode()));
     job.type("fg\r");
     const std::size_t echoed = job.wait_for_output("fg\r\n", stopped);
-    ASSERT_NE(echoed, std::string::npos) << "the shell's line is not echoed: " << job.output();
+    ASSERT_NE(echoed, std::string::npos) << "the shell's line is not echoed: " << job.out();
     ASSERT_TRUE(job.wait_for_raw_mode());
     const std::size_t redrawn = job.wait_for_output(c.redrawn, echoed);
-    ASSERT_NE(redrawn, std::string::npos) << job.output();
+    ASSERT_NE(redrawn, std::string::npos) << job.out();
     job.type(c.typed_after);
-    EXPECT_EQ(job.finish(), 0) << job.output();
-    EXPECT_NE(job.output().find(c.last, redrawn), std::string::npos) << job.output();
-    EXPECT_TRUE(cooked(job.mode()));
+    EXPECT_EQ(job.finish(10).exit_code, 0) << job.out();
+    EXPECT_NE(job.out().find(c.last, redrawn), std::string::npos) << job.out();
+    EXPECT_TRUE(cooked(job.terminal_mode()));
   }
 }
 
 // Where no shell could continue it (here the run leads its session), Ctrl+Z
 // does not stop the run, which goes on in raw mode at once.
 TEST(Terminal, CtrlZWithoutAShellLeavesTheRunRaw) {
-  TerminalBlock block(kHeadless, [] {
+  Process block(terminal_block(kHeadless, [] {
     const char first = ReadKey();
     WriteLn("first ", first);
     const char second = ReadKey();
     Write("keys ", first, second);
-  });
+  }));
   ASSERT_TRUE(block.wait_for_raw_mode());
   block.type("a");
-  ASSERT_NE(block.wait_for_output("first a"), std::string::npos) << block.output();
+  ASSERT_NE(block.wait_for_output("first a"), std::string::npos) << block.out();
   block.type("\x1a");
   usleep(200000);
-  EXPECT_FALSE(block.mode().c_lflag & ICANON);
+  EXPECT_FALSE(block.terminal_mode().c_lflag & ICANON);
   block.type("b");
-  EXPECT_EQ(block.finish(), 0) << block.output();
-  EXPECT_NE(block.output().find("keys ab"), std::string::npos) << block.output();
+  EXPECT_EQ(block.finish(10).exit_code, 0) << block.out();
+  EXPECT_NE(block.out().find("keys ab"), std::string::npos) << block.out();
 }

@@ -12,7 +12,8 @@
 #include "graphics.hpp"
 #include "run/run.hpp"
 #include "services/runtime.hpp"
-#include "support/program_run.hpp"
+#include "support/files.hpp"
+#include "support/snapshot_read.hpp"
 
 namespace vga16::testing {
 

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "support/program_run.hpp"
+#include "support/files.hpp"
 
 namespace vga16::files {
 namespace {

@@ -7,7 +7,9 @@
 #include <set>
 #include <sstream>
 
-#include "support/program_run.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "support/snapshot_read.hpp"
 
 namespace vga16 {
 namespace {

@@ -1,10 +1,12 @@
 // The device's operations over the raster: colours taken modulo 16, the
-// background colour of value 0, image sizes and buffers, arc ends, and the
-// snapshot that shows the screen.
+// background colour of value 0, image sizes and buffers, arc ends, line
+// styles, text sizes, and the snapshot that shows the screen.
+#include <memory>
 #include <vector>
 
 #include "device_fixture.hpp"
 #include "display/displays.hpp"
+#include "fonts/fonts.hpp"
 
 namespace vga16 {
 namespace {
@@ -159,6 +161,89 @@ TEST_F(DeviceTest, LineStylesAndThicknessApplyToLinesAndRectangles) {
   SetLineStyle(SolidLn, 0, 0);  // thickness 0 counts as 1
   Line(0, 90, 10, 90);
   EXPECT_EQ(GetPixel(5, 89), 2);
+}
+
+// 16 pixels of a line drawn over a bar of colour 2: bit 15 of the result is
+// the first pixel, set where the line's colour 15 shows.
+std::uint16_t drawn_pattern(int y) {
+  std::uint16_t bits = 0;
+  for (int x = 0; x < 16; ++x)
+    if (GetPixel(x, y) == 15) bits = static_cast<std::uint16_t>(bits | (0x8000 >> x));
+  return bits;
+}
+
+TEST_F(DeviceTest, EachLineStyleDrawsItsPatternAndAStyleThatDoesNotExistChangesNothing) {
+  ASSERT_EQ(init_ok(), grOk);
+  SetFillStyle(SolidFill, 2);
+  Bar(0, 0, 100, 100);
+  struct StyleCase {
+    std::uint16_t style, pattern, drawn;
+  } cases[] = {
+      {SolidLn, 0x1234, 0xFFFF},  {DottedLn, 0x1234, 0xCCCC}, {2, 0x1234, 0xFC78},
+      {DashedLn, 0x1234, 0xF8F8}, {4, 0x1234, 0x1234},
+  };
+  int y = 0;
+  for (const auto& c : cases) {
+    SetLineStyle(c.style, c.pattern, NormWidth);
+    EXPECT_EQ(GraphResult(), grOk) << c.style;
+    Line(0, y, 15, y);
+    EXPECT_EQ(drawn_pattern(y), c.drawn) << c.style;
+    y += 4;
+  }
+  // Style 5 sets grError and keeps the user pattern and the thickness.
+  SetLineStyle(5, 0xFFFF, ThickWidth);
+  EXPECT_EQ(GraphResult(), grError);
+  Line(0, 40, 15, 40);
+  EXPECT_EQ(drawn_pattern(40), 0x1234);
+  EXPECT_EQ(drawn_pattern(41), 0) << "still thickness 1";
+}
+
+// A line style is for lines, rectangles and polygons: curves and the edges
+// of pie slices and filled ellipses are drawn solid whatever it is.
+TEST_F(DeviceTest, CurvesAndTheirFilledShapesIgnoreTheLinePattern) {
+  ASSERT_EQ(init_ok(), grOk);
+  SetFillStyle(SolidFill, 4);
+  auto draw_curves = [] {
+    Circle(100, 100, 40);
+    Arc(250, 100, 30, 300, 50);
+    Ellipse(400, 100, 0, 360, 60, 25);
+    PieSlice(100, 300, 20, 250, 60);
+    FillEllipse(300, 300, 50, 30);
+  };
+  for (std::uint16_t thickness : {NormWidth, ThickWidth}) {
+    ClearDevice();
+    SetLineStyle(SolidLn, 0, thickness);
+    draw_curves();
+    const auto solid = std::make_unique<Surface>(device().surface);
+    ClearDevice();
+    SetLineStyle(DottedLn, 0, thickness);
+    draw_curves();
+    EXPECT_EQ(device().surface.pixels, solid->pixels) << "thickness " << thickness;
+  }
+}
+
+// Sizes are kept from 1 to 10; the 8 x 8 font scales by all of them, a
+// stroked font draws the sizes above 4 as 4.
+TEST_F(DeviceTest, TextSizesAreKeptFrom1To10AndStrokedFontsStopAt4) {
+  ASSERT_EQ(init_ok(), grOk);
+  struct SizeCase {
+    std::uint16_t font, asked;
+    int drawn;
+  } cases[] = {
+      {DefaultFont, 0, 1}, {DefaultFont, 3, 3}, {DefaultFont, 10, 10}, {DefaultFont, 99, 10},
+      {TriplexFont, 0, 1}, {TriplexFont, 4, 4}, {TriplexFont, 9, 4},   {SmallFont, 65535, 4},
+  };
+  for (const auto& c : cases) {
+    ClearDevice();
+    SetTextStyle(c.font, HorizDir, c.asked);
+    ASSERT_EQ(GraphResult(), grOk) << c.font << " size " << c.asked;
+    OutTextXY(5, 5, "Ag");
+    const fonts::StrokeFont* font =
+        c.font == DefaultFont ? nullptr : device().stroke_fonts[c.font].get();
+    auto expected = std::make_unique<Surface>();
+    fonts::draw_text(*expected, 5, 5, "Ag", font, c.drawn, 15);
+    EXPECT_EQ(device().surface.pixels, expected->pixels) << c.font << " size " << c.asked;
+  }
 }
 
 TEST_F(DeviceTest, FillPolyFillsUpTo4096PointsAndRefusesMoreWithAnError) {

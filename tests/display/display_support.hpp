@@ -1,29 +1,18 @@
 // What the display tests share: a decoded GIF recording (frames with their
-// rectangles, delays and palettes, and the pictures they compose), and a
-// program started in the background so that a test can act on its window
-// while it runs.
+// rectangles, delays and palettes, and the pictures they compose), and the
+// colours a snapshot shows.
 #pragma once
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/snapshot_read.hpp"
 
 namespace vga16::testing {
 
@@ -120,113 +109,5 @@ inline std::vector<Colour> shown_colours(const Snapshot& s) {
   for (std::uint8_t v : s.values) out.push_back(s.palette[v]);
   return out;
 }
-
-// What a background run has on standard input.
-enum class Input {
-  nothing,      // /dev/null: at its end at once
-  silent_pipe,  // a pipe that stays open and gives nothing
-  terminal,     // a pseudo-terminal the test can type into
-};
-
-// A program running in the background, its output going to files.
-class BackgroundRun {
- public:
-  BackgroundRun(const std::string& program, const std::map<std::string, std::string>& env,
-                const std::filesystem::path& cwd, Input input = Input::nothing)
-      : err_path_(cwd / (program + ".stderr")) {
-    std::string path = (bin_dir() / program).string();
-    std::vector<std::string> env_strings;
-    for (const char* keep : {"PATH", "HOME", "UBSAN_OPTIONS"})
-      if (const char* v = std::getenv(keep)) env_strings.push_back(std::string(keep) + "=" + v);
-    std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    // SDL and the libraries it loads for a display keep allocations to the
-    // end of the process, which the leak checker of a sanitizer build would
-    // count against a windowed run; headless runs are still checked.
-    if (env.count("DISPLAY") || env.count("SDL_VIDEODRIVER"))
-      asan += std::string(asan.empty() ? "" : ":") + "detect_leaks=0";
-    if (!asan.empty()) env_strings.push_back("ASAN_OPTIONS=" + asan);
-    for (const auto& [k, v] : env) env_strings.push_back(k + "=" + v);
-    int child_in = -1;
-    if (input == Input::silent_pipe) {
-      int fds[2];
-      if (pipe(fds) != 0) throw std::runtime_error("pipe");
-      child_in = fds[0];
-      input_ = fds[1];
-    } else if (input == Input::terminal) {
-      if (openpty(&input_, &child_in, nullptr, nullptr, nullptr) != 0)
-        throw std::runtime_error("openpty");
-    }
-    started_ = std::chrono::steady_clock::now();
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(cwd.c_str()) != 0) _exit(126);
-      if (input == Input::terminal) {
-        setsid();
-        ioctl(child_in, TIOCSCTTY, 0);
-      }
-      int in = child_in >= 0 ? child_in : open("/dev/null", O_RDONLY);
-      int out = open((cwd / (program + ".stdout")).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      int err = open(err_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(err, 2);
-      std::vector<char*> envp;
-      for (auto& s : env_strings) envp.push_back(s.data());
-      envp.push_back(nullptr);
-      char* argv[] = {path.data(), nullptr};
-      execve(path.c_str(), argv, envp.data());
-      _exit(127);
-    }
-    if (child_in >= 0) close(child_in);
-  }
-  ~BackgroundRun() {
-    if (pid_ > 0 && exit_code_ < 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (input_ >= 0) close(input_);
-  }
-  // Types into the terminal (or writes into the pipe).
-  void type(const std::string& text) {
-    if (write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-      throw std::runtime_error("cannot type");
-  }
-  BackgroundRun(const BackgroundRun&) = delete;
-  BackgroundRun& operator=(const BackgroundRun&) = delete;
-
-  // The exit code, or -1 when it has not ended within timeout_s.
-  int wait(double timeout_s) {
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(timeout_s));
-    while (exit_code_ < 0) {
-      int status = 0;
-      pid_t done = wait4(pid_, &status, WNOHANG, &usage_);
-      if (done == pid_) {
-        ended_ = std::chrono::steady_clock::now();
-        exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        break;
-      }
-      if (std::chrono::steady_clock::now() > deadline) return -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return exit_code_;
-  }
-  double real_seconds() const { return std::chrono::duration<double>(ended_ - started_).count(); }
-  // The processor time the run used, user and system, once it has ended.
-  double cpu_seconds() const {
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage_.ru_utime) + seconds(usage_.ru_stime);
-  }
-  std::string err() const { return read_file(err_path_); }
-
- private:
-  pid_t pid_ = -1;
-  int input_ = -1;  // the test's end of standard input
-  int exit_code_ = -1;
-  std::filesystem::path err_path_;
-  std::chrono::steady_clock::time_point started_, ended_;
-  rusage usage_{};
-};
 
 }  // namespace vga16::testing

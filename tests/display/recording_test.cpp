@@ -10,6 +10,8 @@
 #include "display/palette.hpp"
 #include "display/recorder.hpp"
 #include "display_support.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
 
 namespace vga16 {
 namespace {

@@ -18,6 +18,9 @@
 #include "display/window_geometry.hpp"
 #include "display/window_keys.hpp"
 #include "display_support.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "support/test_name.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -38,9 +41,7 @@ std::string key_name(SDL_Keycode key, std::uint16_t modifiers) {
   if (modifiers & KMOD_CTRL) name += "Ctrl_";
   if (modifiers & KMOD_ALT) name += "Alt_";
   if (modifiers & KMOD_SHIFT) name += "Shift_";
-  for (const char* p = SDL_GetKeyName(key); *p; ++p)
-    name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
+  return name + testing::test_name(SDL_GetKeyName(key));
 }
 
 struct FitCase {
@@ -263,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct PacingCase {
   const char* name;
   const char* video;
-  testing::Input input;
+  testing::Stream input;
   const char* keys;  // a key script, or nothing
   // Real time over clock time: a paced run lasts its clock; a virtual one far
   // less, also with the sanitizers' slower drawing and recording.
@@ -287,7 +288,7 @@ TEST_P(Pacing, ARunLastsItsClockWhenAPersonWatchesOrTypes) {
       {"SDL_RENDER_DRIVER", "software"}, {"VGA16_SPEED", "period"},
       {"VGA16_UNTIL", "3000ms"},         {"VGA16_RECORD", (dir / "run.gif").string()}};
   if (*c.keys) env["VGA16_KEYS"] = c.keys;
-  testing::BackgroundRun run("stripes", env, dir, c.input);
+  testing::Process run({.program = "stripes", .env = env, .in = c.input, .cwd = dir});
   ASSERT_EQ(run.wait(15), 0) << run.err();
   EXPECT_NE(run.err().find("stopped at 3000.000 ms"), std::string::npos) << run.err();
   double ratio = run.real_seconds() / 3.0;
@@ -301,24 +302,25 @@ TEST_P(Pacing, ARunLastsItsClockWhenAPersonWatchesOrTypes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, Pacing,
-    ::testing::Values(PacingCase{"window", "window", testing::Input::nothing, "", 0.97, 1.8, 1.0},
-                      PacingCase{"headless", "headless", testing::Input::nothing, "", 0.0, 0.6,
+    ::testing::Values(PacingCase{"window", "window", testing::Stream::dev_null, "", 0.97, 1.8, 1.0},
+                      PacingCase{"headless", "headless", testing::Stream::dev_null, "", 0.0, 0.6,
                                  1.0},
                       PacingCase{"headless_keys_from_a_terminal", "headless",
-                                 testing::Input::terminal, "", 0.97, 1.8, 0.3},
+                                 testing::Stream::terminal, "", 0.97, 1.8, 0.3},
                       PacingCase{"headless_key_script_on_a_terminal", "headless",
-                                 testing::Input::terminal, "@5s x", 0.0, 0.6, 1.0}),
+                                 testing::Stream::terminal, "@5s x", 0.0, 0.6, 1.0}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(WindowedRun, AUsedUpKeyScriptEndsTheWaitForAKeyAsWithoutAWindow) {
   auto dir = testing::temp_dir("scripted");
-  testing::BackgroundRun run("stripes",
-                             {{"VGA16_VIDEO", "window"},
-                              {"SDL_VIDEODRIVER", "offscreen"},
-                              {"SDL_RENDER_DRIVER", "software"},
-                              {"VGA16_SPEED", "fast"},
-                              {"VGA16_KEYS", "@0"}},
-                             dir);
+  testing::Process run({.program = "stripes",
+                        .env = {{"VGA16_VIDEO", "window"},
+                                {"SDL_VIDEODRIVER", "offscreen"},
+                                {"SDL_RENDER_DRIVER", "software"},
+                                {"VGA16_SPEED", "fast"},
+                                {"VGA16_KEYS", "@0"}},
+                        .in = testing::Stream::dev_null,
+                        .cwd = dir});
   ASSERT_EQ(run.wait(10), 0) << run.err();
   EXPECT_EQ(run.err(), "vga16: input ended while the program waits for a key\n");
   std::filesystem::remove_all(dir);
@@ -326,7 +328,7 @@ TEST(WindowedRun, AUsedUpKeyScriptEndsTheWaitForAKeyAsWithoutAWindow) {
 
 struct StandardInputCase {
   const char* name;
-  testing::Input input;
+  testing::Stream input;
   const char* typed;  // typed after a second, or nothing
 };
 
@@ -337,13 +339,14 @@ class StandardInputWithAWindow : public ::testing::TestWithParam<StandardInputCa
 // terminal reach the program as the window's would.
 TEST_P(StandardInputWithAWindow, NeitherHoldsUpTheRunNorLosesTerminalKeys) {
   auto dir = testing::temp_dir("stdin-window");
-  testing::BackgroundRun run("stripes",
-                             {{"VGA16_VIDEO", "window"},
-                              {"SDL_VIDEODRIVER", "offscreen"},
-                              {"SDL_RENDER_DRIVER", "software"},
-                              {"VGA16_SPEED", "fast"},
-                              {"VGA16_UNTIL", "4s"}},
-                             dir, GetParam().input);
+  testing::Process run({.program = "stripes",
+                        .env = {{"VGA16_VIDEO", "window"},
+                                {"SDL_VIDEODRIVER", "offscreen"},
+                                {"SDL_RENDER_DRIVER", "software"},
+                                {"VGA16_SPEED", "fast"},
+                                {"VGA16_UNTIL", "4s"}},
+                        .in = GetParam().input,
+                        .cwd = dir});
   if (*GetParam().typed) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     run.type(GetParam().typed);
@@ -359,8 +362,8 @@ TEST_P(StandardInputWithAWindow, NeitherHoldsUpTheRunNorLosesTerminalKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, StandardInputWithAWindow,
-    ::testing::Values(StandardInputCase{"silent_pipe", testing::Input::silent_pipe, ""},
-                      StandardInputCase{"terminal_key", testing::Input::terminal, "x"}),
+    ::testing::Values(StandardInputCase{"silent_pipe", testing::Stream::open_pipe, ""},
+                      StandardInputCase{"terminal_key", testing::Stream::terminal, "x"}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // ---- Capture names ------------------------------------------------------------------

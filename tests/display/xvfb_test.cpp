@@ -4,12 +4,16 @@
 // screenshot and recording keys.
 #include <gtest/gtest.h>
 
-// After the test framework: Xlib's macros (None, Bool, ...) would clash with it.
+#include "support/files.hpp"
+#include "support/process.hpp"
+
+// After the test framework and the test support: Xlib's macros (None, Bool, ...) would clash with
+// it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <sys/prctl.h>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "display/palette.hpp"
@@ -19,8 +23,8 @@
 namespace vga16 {
 namespace {
 
-using testing::BackgroundRun;
 using testing::Colour;
+using testing::Process;
 
 // Points of the stripes sample's final picture and the colours they show:
 // stripe 0 shows the blue background, the others their colour, and the
@@ -60,30 +64,18 @@ std::string mismatches(ColourAt colour_at) {
 class XServer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    server_ = fork();
-    if (server_ == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGTERM);  // no server left behind by a test that died
-      close(fds[0]);
-      int null = open("/dev/null", O_RDWR);
-      dup2(null, 0);
-      dup2(null, 1);
-      dup2(null, 2);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // Xvfb writes its display number once it accepts clients.
-    pollfd p{fds[0], POLLIN, 0};
-    std::string number;
-    char c;
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (number.empty()) return;
-    name_ = ":" + number;
+    const std::string xvfb = testing::on_path("Xvfb");
+    if (xvfb.empty()) return;
+    // Xvfb writes its display number on standard output once it accepts clients.
+    server_ = std::make_unique<Process>(testing::Launch{
+        .program = xvfb,
+        .args = {"-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"},
+        .in = testing::Stream::dev_null,
+        .err = testing::Stream::dev_null,
+        .ends_with_test = true});
+    const std::size_t end = server_->wait_for_output("\n", 0, 10000);
+    if (end == std::string::npos) return;
+    name_ = ":" + server_->out().substr(0, end);
     // A window may go between listing it and asking for its name: such an
     // error is no reason to end the test program, which Xlib's default does.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
@@ -92,11 +84,11 @@ class XServer : public ::testing::Test {
   static void TearDownTestSuite() {
     if (display_) XCloseDisplay(display_);
     display_ = nullptr;
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
+    if (server_) {
+      server_->signal(SIGTERM);
+      server_->finish(10);
     }
-    server_ = -1;
+    server_.reset();
   }
   void SetUp() override {
     if (!display_) GTEST_SKIP() << "no X server could be started (Xvfb from Debian's xvfb)";
@@ -198,8 +190,8 @@ class XServer : public ::testing::Test {
 
   static int xdotool(::Window w, const std::string& keys) {
     std::string command = "DISPLAY=" + name_ + " xdotool windowfocus --sync " + std::to_string(w) +
-                          " key --delay 50 " + keys + " >/dev/null 2>&1";
-    return std::system(command.c_str());
+                          " key --delay 50 " + keys;
+    return testing::run_shell(command, 30).exit_code;
   }
 
   // What a window manager sends when the window's close button is pressed.
@@ -223,14 +215,15 @@ class XServer : public ::testing::Test {
     return found;
   }
 
-  static inline pid_t server_ = -1;
+  static inline std::unique_ptr<Process> server_;
   static inline std::string name_;
   static inline Display* display_ = nullptr;
   std::filesystem::path dir_;
 };
 
 TEST_F(XServer, ShowsThePictureAtTheChosenScaleAndClosesAtCloseGraph) {
-  BackgroundRun run("stripes", settings({}), dir_);
+  Process run(
+      {.program = "stripes", .env = settings({}), .in = testing::Stream::dev_null, .cwd = dir_});
   auto w = find_window("stripes", 10);
   ASSERT_TRUE(w) << "no window titled stripes appeared: " << run.err();
   std::string wrong = wait_for_final_picture(*w, 5);
@@ -248,7 +241,8 @@ TEST_F(XServer, ShowsThePictureAtTheChosenScaleAndClosesAtCloseGraph) {
 }
 
 TEST_F(XServer, AResizedWindowShowsTheLargestWholeScaleCentredInBlack) {
-  BackgroundRun run("stripes", settings({}), dir_);
+  Process run(
+      {.program = "stripes", .env = settings({}), .in = testing::Stream::dev_null, .cwd = dir_});
   auto w = find_window("stripes", 10);
   ASSERT_TRUE(w) << "no window titled stripes appeared: " << run.err();
   EXPECT_EQ(wait_for_final_picture(*w, 5), "");
@@ -275,7 +269,10 @@ TEST_F(XServer, AResizedWindowShowsTheLargestWholeScaleCentredInBlack) {
 }
 
 TEST_F(XServer, ClosingTheWindowEndsTheRunWithACompleteRecording) {
-  BackgroundRun run("stripes", settings({{"VGA16_RECORD", "run.gif"}}), dir_);
+  Process run({.program = "stripes",
+               .env = settings({{"VGA16_RECORD", "run.gif"}}),
+               .in = testing::Stream::dev_null,
+               .cwd = dir_});
   auto w = find_window("stripes", 10);
   ASSERT_TRUE(w) << "no window titled stripes appeared: " << run.err();
   EXPECT_EQ(wait_for_final_picture(*w, 5), "");
@@ -294,7 +291,10 @@ TEST_F(XServer, ClosingTheWindowEndsTheRunWithACompleteRecording) {
 TEST_F(XServer, F12SavesAScreenshotAndCtrlF12ARecordingInTheCaptureDirectory) {
   const auto captures = dir_ / "captures";
   std::filesystem::create_directory(captures);
-  BackgroundRun run("stripes", settings({{"VGA16_CAPTURE_DIR", captures.string()}}), dir_);
+  Process run({.program = "stripes",
+               .env = settings({{"VGA16_CAPTURE_DIR", captures.string()}}),
+               .in = testing::Stream::dev_null,
+               .cwd = dir_});
   auto w = find_window("stripes", 10);
   ASSERT_TRUE(w) << "no window titled stripes appeared: " << run.err();
   EXPECT_EQ(wait_for_final_picture(*w, 5), "");

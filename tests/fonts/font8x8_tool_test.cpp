@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "support/program_run.hpp"
+#include "support/process.hpp"
 
 namespace vga16::fonts {
 namespace {

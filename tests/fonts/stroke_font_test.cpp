@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fonts/fonts.hpp"
-#include "support/program_run.hpp"
+#include "support/files.hpp"
 
 namespace vga16::fonts {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "fonts/fonts.hpp"
 #include "fonts/stroke_font.hpp"
-#include "support/program_run.hpp"
+#include "support/files.hpp"
 
 namespace vga16::fonts {
 namespace {

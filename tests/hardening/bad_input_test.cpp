@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "hardening/process.hpp"
-#include "support/program_run.hpp"
+#include "hardening/output_checks.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "support/test_name.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -82,12 +84,7 @@ TEST_P(ConsoleInput, EndsTheDocumentedWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ConsoleInput, ::testing::ValuesIn(kConsoleCases),
-                         [](const auto& test_case) {
-                           std::string n;
-                           for (const char* p = test_case.param.name; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+                         vga16::testing::NamedCase());
 
 // ---- Standard input and output that are closed or broken ----------------------
 
@@ -126,14 +123,14 @@ TEST_P(BrokenStreams, LoseNothingElse) {
   const StreamCase& c = GetParam();
   const fs::path dir = temp_dir("streams");
   const fs::path console = dir / "console.txt";
-  Launch launch{
-      c.program,
-      {{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}, {"VGA16_CONSOLE", console.string()}},
-      c.input,
-      c.in,
-      c.out,
-      60};
-  const RunResult r = launch_program(launch);
+  const RunResult r = run({.program = c.program,
+                           .env = {{"VGA16_VIDEO", "headless"},
+                                   {"VGA16_SPEED", "fast"},
+                                   {"VGA16_CONSOLE", console.string()}},
+                           .input = c.input,
+                           .in = c.in,
+                           .out = c.out,
+                           .timeout_s = 60});
   ASSERT_FALSE(r.timed_out);
   EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
   ASSERT_TRUE(fs::exists(console)) << r.err;
@@ -156,12 +153,7 @@ TEST_P(BrokenStreams, LoseNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenStreams, ::testing::ValuesIn(kStreamCases),
-                         [](const auto& test_case) {
-                           std::string n;
-                           for (const char* p = test_case.param.name; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+                         vga16::testing::NamedCase());
 
 // ---- Settings ------------------------------------------------------------------
 
@@ -261,11 +253,9 @@ TEST_P(BadSetting, StopsBeforeTheProgramRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadSetting, ::testing::ValuesIn(kBadSettings),
                          [](const auto& test_case) {
-                           std::string n = test_case.param.variable;
-                           n += "_";
-                           for (unsigned char ch : test_case.param.value)
-                             n += std::isalnum(ch) ? static_cast<char>(ch) : '_';
-                           return n + "_" + std::to_string(test_case.index);
+                           return vga16::testing::test_name(std::string(test_case.param.variable) +
+                                                            "_" + test_case.param.value) +
+                                  "_" + std::to_string(test_case.index);
                          });
 
 // A value with a line end, a terminal control sequence (C0 or C1), bytes
@@ -374,10 +364,10 @@ TEST(BadSettingMemory, AHugeRepeatedKeyScriptStaysWithinMemory) {
 #else
   std::string script;
   for (int i = 0; i < 400; ++i) script += "Up*100000 ";  // 80 million key codes
-  Launch launch{"pebble", {{"VGA16_VIDEO", "headless"}, {"VGA16_KEYS", script}}};
-  launch.address_space_mb = 1024;
-  launch.timeout_s = 60;
-  const RunResult r = launch_program(launch);
+  const RunResult r = run({.program = "pebble",
+                           .env = {{"VGA16_VIDEO", "headless"}, {"VGA16_KEYS", script}},
+                           .address_space_mb = 1024,
+                           .timeout_s = 60});
   ASSERT_FALSE(r.timed_out);
   EXPECT_TRUE(r.exit_code == 0 ||
               (r.exit_code == 2 && r.err.find("VGA16_KEYS") != std::string::npos))

@@ -13,8 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "hardening/process.hpp"
-#include "support/program_run.hpp"
+#include "hardening/output_checks.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "support/test_name.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -68,12 +70,6 @@ const std::vector<FaultCase> kFaultCases = {
     {"drawing without a device", "pebble", "", 0, Fault::runtime_error, 0, 1, false, true},
 };
 
-std::string safe_name(const char* name) {
-  std::string n;
-  for (const char* p = name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return n;
-}
-
 class TerminalFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(TerminalFault, LeavesTheTerminalSaneAndTheFilesWholeOrAbsent) {
@@ -86,9 +82,10 @@ TEST_P(TerminalFault, LeavesTheTerminalSaneAndTheFilesWholeOrAbsent) {
                                             {"VGA16_RECORD", movie.string()},
                                             {"VGA16_CONSOLE", console.string()}};
   if (c.empty_drive) env["VGA16_DRIVE_C"] = dir.string();
-  TerminalRun run(c.program, env);
+  Process run(on_terminal({.program = c.program, .env = env}));
   if (!c.typed.empty()) {
-    ASSERT_TRUE(run.wait_for_output("\xD0\x97", 10000)) << run.output();  // "З" of the prompt
+    ASSERT_NE(run.wait_for_output("\xD0\x97", 0, 10000), std::string::npos)
+        << run.out();  // "З" of the prompt
     for (char key : c.typed) {
       run.type(std::string(1, key));
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -103,24 +100,24 @@ TEST_P(TerminalFault, LeavesTheTerminalSaneAndTheFilesWholeOrAbsent) {
   }
   if (c.fault == Fault::signal) run.signal(c.sig);
   if (c.fault == Fault::hang_up) run.hang_up();
-  bool timed_out = false;
-  const int code = run.wait_exit(15, &timed_out);
-  ASSERT_FALSE(timed_out) << run.output();
+  const RunResult r = run.finish(15);
+  const int code = r.exit_code;
+  ASSERT_FALSE(r.timed_out) << r.out;
   if (c.fault == Fault::hang_up) {
     // The terminal's end of input may reach the program before SIGHUP does:
     // then the run ends as input ended, with exit code 0. A terminal that
     // hung up has no mode left to restore.
-    EXPECT_TRUE(code == c.exit_code || code == 0) << code << ": " << run.output();
+    EXPECT_TRUE(code == c.exit_code || code == 0) << code << ": " << r.out;
   } else {
-    EXPECT_EQ(code, c.exit_code) << run.output();
-    EXPECT_TRUE(run.mode_restored());
+    EXPECT_EQ(code, c.exit_code) << r.out;
+    EXPECT_TRUE(run.terminal_mode_restored());
   }
 
   std::string why;
   if (c.files_expected) {
-    ASSERT_TRUE(fs::exists(shot)) << run.output();
+    ASSERT_TRUE(fs::exists(shot)) << r.out;
     EXPECT_TRUE(png_decodes(shot, &why)) << why;
-    ASSERT_TRUE(fs::exists(movie)) << run.output();
+    ASSERT_TRUE(fs::exists(movie)) << r.out;
     EXPECT_TRUE(gif_decodes(movie, &why)) << why;
   } else {
     EXPECT_FALSE(fs::exists(shot));
@@ -139,7 +136,7 @@ TEST_P(TerminalFault, LeavesTheTerminalSaneAndTheFilesWholeOrAbsent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TerminalFault, ::testing::ValuesIn(kFaultCases),
-                         [](const auto& test_case) { return safe_name(test_case.param.name); });
+                         vga16::testing::NamedCase());
 
 }  // namespace
 }  // namespace vga16::testing

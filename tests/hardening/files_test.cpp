@@ -1,6 +1,8 @@
 // Bad files: driver and font files in the driver directory that are
 // missing, empty, truncated, oversized or unreadable. A program never
 // crashes on them: it meets the graphics result code the file gives.
+#include "support/files.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,19 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "hardening/process.hpp"
-#include "support/program_run.hpp"
+#include "hardening/output_checks.hpp"
+#include "support/process.hpp"
+#include "support/snapshot_read.hpp"
+#include "support/test_name.hpp"
 
 namespace vga16::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string safe_name(const char* name) {
-  std::string n;
-  for (const char* p = name; *p; ++p) n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return n;
-}
 
 const fs::path kData = fs::path(VGA16_DATA_DIR) / "BP" / "BGI";
 
@@ -100,7 +98,7 @@ TEST_P(DriverFile, FailsInitGraphTheDocumentedWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DriverFile, ::testing::ValuesIn(kDriverCases),
-                         [](const auto& test_case) { return safe_name(test_case.param.name); });
+                         vga16::testing::NamedCase());
 
 // ---- Font files -------------------------------------------------------------------
 
@@ -191,7 +189,7 @@ TEST_P(FontFile, FallsBackToTheBitmapFont) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FontFile, ::testing::ValuesIn(kFontCases),
-                         [](const auto& test_case) { return safe_name(test_case.param.name); });
+                         vga16::testing::NamedCase());
 
 // ---- Files whose reading fails ---------------------------------------------------
 
@@ -248,7 +246,7 @@ TEST_P(UnreadableFile, IsAGraphicsIOErrorOrTheFallbackFont) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnreadableFile, ::testing::ValuesIn(kUnreadable),
-                         [](const auto& test_case) { return safe_name(test_case.param.name); });
+                         vga16::testing::NamedCase());
 
 }  // namespace
 }  // namespace vga16::testing

@@ -29,8 +29,10 @@
 #include <thread>
 #include <vector>
 
-#include "hardening/process.hpp"
-#include "support/program_run.hpp"
+#include "hardening/output_checks.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "support/test_name.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -437,12 +439,7 @@ TEST_P(OutputTarget, IsTreatedAsItsKindAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OutputTarget, ::testing::ValuesIn(kTargets),
-                         [](const auto& test_case) {
-                           std::string n;
-                           for (const char* p = test_case.param.name; *p; ++p)
-                             n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return n;
-                         });
+                         vga16::testing::NamedCase());
 
 // A name of the run's own standard output or error (a link to /proc/self/fd/N
 // as /dev/stdout is, made here in a directory of the test's own) writes to
@@ -483,7 +480,7 @@ TEST(OutputDuringTheRun, ATargetTakenOrItsDirectoryRemovedIsReported) {
       std::map<std::string, std::string> settings = {
           {"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}, {variable, target.string()}};
       if (snapshot) settings["VGA16_RECORD"] = (recordings / "r.gif").string();
-      TerminalRun run("pebble", settings);
+      Process run(on_terminal({.program = "pebble", .env = settings}));
       const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
       while (partial_files(recordings).empty() && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -494,20 +491,19 @@ TEST(OutputDuringTheRun, ATargetTakenOrItsDirectoryRemovedIsReported) {
         fs::create_directories(target / "inside");
       }
       run.type(" ");  // it waits for a key
-      bool timed_out = false;
-      const int code = run.wait_exit(30, &timed_out);
-      ASSERT_FALSE(timed_out);
-      EXPECT_EQ(code, 74);
-      EXPECT_NE(run.output().find(std::string(variable) + " not written: " + target.string()),
+      const RunResult r = run.finish(30);
+      ASSERT_FALSE(r.timed_out);
+      EXPECT_EQ(r.exit_code, 74);
+      EXPECT_NE(r.out.find(std::string(variable) + " not written: " + target.string()),
                 std::string::npos)
-          << run.output();
+          << r.out;
       if (remove_directory) {
         EXPECT_FALSE(fs::exists(dir));
       } else {
         EXPECT_TRUE(fs::is_directory(target / "inside"));
         EXPECT_TRUE(partial_files(dir).empty());
       }
-      EXPECT_TRUE(run.mode_restored());
+      EXPECT_TRUE(run.terminal_mode_restored());
       fs::remove_all(dir);
       if (snapshot) fs::remove_all(recordings);
     }
@@ -521,9 +517,10 @@ TEST(OutputDuringTheRun, ATargetTakenOrItsDirectoryRemovedIsReported) {
 TEST(OutputDuringTheRun, OfTwoRunsWritingOneTargetTheLastWinsWhole) {
   const fs::path dir = temp_dir("two");
   const fs::path trace = dir / "t.txt";
-  TerminalRun first(
-      "pebble",
-      {{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}, {"VGA16_TRACE", trace.string()}});
+  Process first(on_terminal({.program = "pebble",
+                             .env = {{"VGA16_VIDEO", "headless"},
+                                     {"VGA16_SPEED", "fast"},
+                                     {"VGA16_TRACE", trace.string()}}}));
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (partial_files(dir).empty() && std::chrono::steady_clock::now() < give_up)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -535,9 +532,9 @@ TEST(OutputDuringTheRun, OfTwoRunsWritingOneTargetTheLastWinsWhole) {
   EXPECT_NE(read_file(trace).find(" WriteLn "), std::string::npos) << "the second run's trace";
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // pebble is drawn and waits
   first.type(" ");
-  bool timed_out = false;
-  EXPECT_EQ(first.wait_exit(30, &timed_out), 0) << first.output();
-  ASSERT_FALSE(timed_out);
+  const RunResult first_result = first.finish(30);
+  EXPECT_EQ(first_result.exit_code, 0) << first_result.out;
+  ASSERT_FALSE(first_result.timed_out);
   const std::string text = read_file(trace);
   EXPECT_EQ(text.find(" WriteLn "), std::string::npos) << "a line of the second run";
   EXPECT_NE(text.find(" InitGraph 0 0 "), std::string::npos);
@@ -558,26 +555,26 @@ TEST(OutputDuringTheRun, ASignalWhileTheOutputsAreCompletedEndsTheRunAtOnce) {
   const fs::path dir = temp_dir("finishing");
   const fs::path fifo = dir / "s.png";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  TerminalRun run("pebble", {{"VGA16_VIDEO", "headless"},
-                             {"VGA16_SPEED", "fast"},
-                             {"VGA16_UNTIL", "1s"},
-                             {"VGA16_SNAPSHOT", fifo.string()},
-                             {"VGA16_TRACE", (dir / "t.txt").string()}});
+  Process run(on_terminal({.program = "pebble",
+                           .env = {{"VGA16_VIDEO", "headless"},
+                                   {"VGA16_SPEED", "fast"},
+                                   {"VGA16_UNTIL", "1s"},
+                                   {"VGA16_SNAPSHOT", fifo.string()},
+                                   {"VGA16_TRACE", (dir / "t.txt").string()}}}));
   // The stop time is reached at once; then the snapshot's open waits.
-  ASSERT_TRUE(run.wait_for_output("stopped", 20000)) << run.output();
+  ASSERT_NE(run.wait_for_output("stopped", 0, 20000), std::string::npos) << run.out();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_FALSE(partial_files(dir).empty()) << "the trace is not being completed";
   const auto sent = std::chrono::steady_clock::now();
   run.signal(SIGTERM);
-  bool timed_out = false;
-  const int code = run.wait_exit(10, &timed_out);
-  ASSERT_FALSE(timed_out) << "the signal did not end the run";
-  EXPECT_EQ(code, 128 + SIGTERM);
+  const RunResult r = run.finish(10);
+  ASSERT_FALSE(r.timed_out) << "the signal did not end the run";
+  EXPECT_EQ(r.exit_code, 128 + SIGTERM);
   EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(2));
   EXPECT_FALSE(fs::exists(dir / "t.txt"));
   EXPECT_TRUE(partial_files(dir).empty());
   EXPECT_TRUE(fs::is_fifo(fifo));
-  EXPECT_TRUE(run.mode_restored());
+  EXPECT_TRUE(run.terminal_mode_restored());
   fs::remove_all(dir);
 }
 
@@ -592,16 +589,13 @@ TEST(ClosedDescriptors, NeverLetTheTraceTakeTheirPlace) {
     SCOPED_TRACE(close_stderr ? "2>&-" : ">&-");
     const fs::path dir = temp_dir("closed");
     const fs::path trace = dir / "t.txt";
-    Launch launch{"gridmin",
-                  {{"VGA16_VIDEO", "headless"},
-                   {"VGA16_SPEED", "fast"},
-                   {"VGA16_TRACE", trace.string()},
-                   {"VGA16_CONSOLE", (dir / "c.txt").string()}},
-                  "",
-                  Stream::pipe,
-                  close_stderr ? Stream::pipe : Stream::closed};
-    launch.err_closed = close_stderr;
-    const RunResult r = launch_program(launch);
+    const RunResult r = run({.program = "gridmin",
+                             .env = {{"VGA16_VIDEO", "headless"},
+                                     {"VGA16_SPEED", "fast"},
+                                     {"VGA16_TRACE", trace.string()},
+                                     {"VGA16_CONSOLE", (dir / "c.txt").string()}},
+                             .out = close_stderr ? Stream::pipe : Stream::closed,
+                             .err = close_stderr ? Stream::closed : Stream::pipe});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     ASSERT_TRUE(fs::exists(trace)) << r.err;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "display/recorder.hpp"
-#include "support/program_run.hpp"
+#include "support/files.hpp"
 
 namespace vga16::testing {
 namespace {

@@ -1,20 +1,14 @@
 // The shot's arithmetic, computed by the program's own procedures: the arm table and the
-// fitted arc. The program file is compiled here inside a namespace so that its globals and
-// its main block do not meet the test's; the refit count shows in TopX, which moves one
-// step per refit.
+// fitted arc. The program's file is linked into this test (hoops_program.hpp says how); the
+// refit count shows in TopX, which moves one step per refit.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
-#include "graphics.hpp"
-
-namespace hoops_program {
-#include "../../programs/hoops/hoops.cpp"
-}  // namespace hoops_program
+#include "hoops_program.hpp"
 
 namespace {
-
-using namespace hoops_program;
 
 // Half a unit of the last digit given.
 long double HalfDigit(int decimals) {

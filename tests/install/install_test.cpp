@@ -3,9 +3,11 @@
 // there, and run it headless on the installed data tree.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <fstream>
 
-#include "support/program_run.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "support/snapshot_read.hpp"
 
 namespace {
 
@@ -14,8 +16,9 @@ using vga16::testing::read_file;
 
 // Runs a shell command with its output in `log`; true when it succeeded.
 bool Shell(const std::string& command, const fs::path& log) {
-  std::string line = command + " > '" + log.string() + "' 2>&1 < /dev/null";
-  return std::system(line.c_str()) == 0;
+  const vga16::testing::RunResult r = vga16::testing::run_shell(command, 600);
+  std::ofstream(log, std::ios::binary) << r.out << r.err;
+  return r.exit_code == 0;
 }
 
 std::string Quoted(const fs::path& p) {

@@ -8,7 +8,9 @@
 #include <regex>
 #include <set>
 
-#include "support/program_run.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "support/snapshot_read.hpp"
 
 namespace {
 
@@ -198,7 +200,7 @@ window.addEventListener('load', () => {
                         " --virtual-time-budget=15000 --dump-dom 'file://" +
                         (dir / "check.html").string() + "' > '" + (dir / "dom.html").string() +
                         "' 2> '" + (dir / "browser.log").string() + "' < /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << read_file(dir / "browser.log");
+  ASSERT_EQ(vga16::testing::run_shell(command, 120).exit_code, 0) << read_file(dir / "browser.log");
   std::string dom = read_file(dir / "dom.html");
   std::smatch m;
   ASSERT_TRUE(

@@ -1,9 +1,9 @@
 // The plotter's steps run on their own, for ranges and intervals other than
 // the built-in ones: sampling, the placement of each axis for values on one
 // or both sides of zero, tick spacing, label exponents, and where the tick
-// loops and the exponent labels put their marks. The program file is
-// compiled here inside a namespace, with its drawing calls recorded instead
-// of drawn.
+// loops and the exponent labels put their marks. The program's file is
+// linked into this test (plotter_program.hpp says how), with its drawing
+// calls recorded instead of drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "graphics.hpp"
+#include "plotter_program.hpp"
 
-namespace plotter_program {
+namespace {
 
 // What the drawing steps asked for, with the colour and line style in force.
 struct Drawn {
@@ -28,8 +29,14 @@ std::vector<Drawn> drawn;
 int colour_in_force = 15;
 std::uint16_t style_in_force = 0;
 
-void SetColor(int c) {
-  colour_in_force = c;
+}  // namespace
+
+// The graphics calls of the program, recorded instead of drawn: these tests link the
+// console services and the program, not the graphics platform.
+namespace vga16 {
+
+void SetColor(int color) {
+  colour_in_force = color;
 }
 void SetLineStyle(std::uint16_t style, std::uint16_t, std::uint16_t) {
   style_in_force = style;
@@ -37,20 +44,23 @@ void SetLineStyle(std::uint16_t style, std::uint16_t, std::uint16_t) {
 void Line(int x1, int y1, int x2, int y2) {
   drawn.push_back({"Line", {x1, y1, x2, y2}, "", colour_in_force, style_in_force});
 }
-void OutTextXY(int x, int y, std::string_view text) {
-  drawn.push_back({"OutTextXY", {x, y}, std::string(text), colour_in_force, style_in_force});
+void OutTextXY(int x, int y, std::string_view cp866) {
+  drawn.push_back({"OutTextXY", {x, y}, std::string(cp866), colour_in_force, style_in_force});
 }
-void PutPixel(int x, int y, int c) {
-  drawn.push_back({"PutPixel", {x, y, c}, "", c, style_in_force});
+void PutPixel(int x, int y, int color) {
+  drawn.push_back({"PutPixel", {x, y, color}, "", color, style_in_force});
+}
+// The start-up and the main block are not among the steps tested here.
+void InitGraph(std::int16_t&, std::int16_t&, std::string_view) {
+  ADD_FAILURE() << "InitGraph is no step of these tests";
+}
+void SetTextStyle(std::uint16_t, std::uint16_t, std::uint16_t) {
+  ADD_FAILURE() << "SetTextStyle is no step of these tests";
 }
 
-#include "../../programs/plotter/plotter.cpp"
-
-}  // namespace plotter_program
+}  // namespace vga16
 
 namespace {
-
-using namespace plotter_program;
 
 // The range of a function over an interval, sampled as finely as the program does.
 template <class F>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/files.hpp"
 
 namespace vga16 {
 namespace {

@@ -11,7 +11,7 @@
 #include <limits>
 #include <string>
 
-#include "support/program_run.hpp"
+#include "support/files.hpp"
 
 namespace vga16 {
 namespace {

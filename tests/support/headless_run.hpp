@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/program_run.hpp"
+#include "support/files.hpp"
+#include "support/process.hpp"
+#include "support/snapshot_read.hpp"
+#include "support/trace_read.hpp"
 
 namespace vga16::testing {
 

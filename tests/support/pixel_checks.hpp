@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "support/program_run.hpp"
+#include "support/snapshot_read.hpp"
 
 namespace vga16::testing {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "support/program_run.hpp"
+#include "support/trace_read.hpp"
 
 namespace vga16::testing {
 

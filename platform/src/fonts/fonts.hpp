@@ -31,8 +31,9 @@ StrokeFontPtr parse_stroke_font(std::span<const std::uint8_t> bytes, std::string
 
 // Draws a CP866 text with its top-left at (x, y), horizontally. font null
 // means the 8 x 8 font (each pixel a size x size block, 8 * size pixels a
-// character); a stroked font is scaled by its size 1-4. Strokes are solid
-// one-pixel lines in color. Returns the pixels written.
+// character); a stroked font is scaled to the height its file gives for the
+// size, sizes above 4 drawn as 4. Strokes are solid one-pixel lines in
+// color. Returns the pixels written.
 long draw_text(const raster::Target& t, int x, int y, std::string_view cp866,
                const StrokeFont* font, int size, std::uint8_t color);
 

@@ -11,26 +11,26 @@ namespace {
 
 using namespace clock_face;
 
-TEST(Clock, TextScreenAfterTypingTheTime) {
+TEST(ClockProgram, TextScreenAfterTypingTheTime) {
   expect_text_screens("clock");
 }
-TEST(Clock, HourHandEndPoints) {
+TEST(ClockProgram, HourHandEndPoints) {
   expect_hour_hands("clock");
 }
-TEST(Clock, FirstFrameHands) {
+TEST(ClockProgram, FirstFrameHands) {
   expect_first_frame_hands("clock");
 }
-TEST(Clock, SecondHandStepsWhenTheClockSecondChanges) {
+TEST(ClockProgram, SecondHandStepsWhenTheClockSecondChanges) {
   expect_second_steps_follow_the_clock("clock");
 }
-TEST(Clock, KeyEndsTheRunAfterTheFrame) {
+TEST(ClockProgram, KeyEndsTheRunAfterTheFrame) {
   expect_key_ends_after_the_frame(
       "clock", {"Delay 1000", "ClearDevice", "SetColor 12", "KeyPressed = true", "CloseGraph"});
 }
-TEST(Clock, NonNumericEntryIsRunTimeError106) {
+TEST(ClockProgram, NonNumericEntryIsRunTimeError106) {
   expect_non_numeric_entry_is_error_106("clock");
 }
-TEST(Clock, SameScriptSameTrace) {
+TEST(ClockProgram, SameScriptSameTrace) {
   expect_identical_replays("clock");
 }
 
@@ -54,7 +54,7 @@ std::vector<Numeral> numerals_of(const Frame& frame) {
   return numerals;
 }
 
-TEST(Clock, TopNumeralIsMissingInTheFirstFrameOnly) {
+TEST(ClockProgram, TopNumeralIsMissingInTheFirstFrameOnly) {
   ClockRun run = run_clock("clock", R"(@0 "12 30 45" Enter @2500 x)");
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
   auto frames = frames_of(run.trace);
@@ -75,7 +75,7 @@ TEST(Clock, TopNumeralIsMissingInTheFirstFrameOnly) {
   EXPECT_EQ(labels.back().line.substr(labels.back().line.find(' ') + 1), "Str 12 0 = \"12\"");
 }
 
-TEST(Clock, DialHasSixtyMarksAndTheCredits) {
+TEST(ClockProgram, DialHasSixtyMarksAndTheCredits) {
   Frame frame = first_frame("clock", "12 30 45");
   std::vector<TraceCall> marks;
   for (const TraceCall& c : calls_named(frame.calls, "Line"))
@@ -104,7 +104,7 @@ TEST(Clock, DialHasSixtyMarksAndTheCredits) {
   EXPECT_EQ(tail, expected);
 }
 
-TEST(Clock, ColoursWhileTheFrameIsShown) {
+TEST(ClockProgram, ColoursWhileTheFrameIsShown) {
   ClockRun run = run_clock("clock", R"(@0 "12 30 45" Enter)", "10:00:00", {{"VGA16_UNTIL", "500"}});
   EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
   auto colours = calls_named(run.trace, "SetColor");

@@ -1,0 +1,108 @@
+// Outlines: the line style, lines and the current position, rectangles,
+// circles, arcs and ellipses, and the ends of the last arc.
+#include <optional>
+
+#include "device/call.hpp"
+#include "device/device.hpp"
+#include "graphics.hpp"
+
+namespace vga16 {
+
+namespace {
+
+// The pattern of a line style, or nothing for a style that does not exist.
+std::optional<std::uint16_t> style_pattern(std::uint16_t style, std::uint16_t own_pattern) {
+  switch (style) {
+    case SolidLn:
+      return raster::kSolidPattern;
+    case DottedLn:
+      return raster::kDottedPattern;
+    case 2:  // centre line
+      return 0xFC78;
+    case DashedLn:
+      return raster::kDashedPattern;
+    case 4:  // the caller's own pattern
+      return own_pattern;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void SetLineStyle(std::uint16_t style, std::uint16_t pattern, std::uint16_t thickness) {
+  Call call("SetLineStyle");
+  Device& d = call.device;
+  if (auto line_pattern = style_pattern(style, pattern)) {
+    d.state.line_pattern = *line_pattern;
+    d.state.thickness = thickness == ThickWidth ? 3 : 1;
+  } else {
+    d.result = grError;
+  }
+  call.end({style, pattern, thickness});
+}
+
+void Line(int x1, int y1, int x2, int y2) {
+  Call call("Line");
+  Device& d = call.device;
+  call.end({x1, y1, x2, y2},
+           Charge{Work::outline, raster::line(d.target(), x1, y1, x2, y2, d.pen())});
+}
+
+void MoveTo(int x, int y) {
+  Call call("MoveTo");
+  call.device.state.x = x;
+  call.device.state.y = y;
+  call.end({x, y});
+}
+
+void LineTo(int x, int y) {
+  Call call("LineTo");
+  Device& d = call.device;
+  const long pixels = raster::line(d.target(), d.state.x, d.state.y, x, y, d.pen());
+  d.state.x = x;
+  d.state.y = y;
+  call.end({x, y}, Charge{Work::outline, pixels});
+}
+
+void Rectangle(int x1, int y1, int x2, int y2) {
+  Call call("Rectangle");
+  Device& d = call.device;
+  call.end({x1, y1, x2, y2},
+           Charge{Work::outline, raster::rectangle(d.target(), x1, y1, x2, y2, d.pen())});
+}
+
+void Circle(int x, int y, int radius) {
+  Call call("Circle");
+  Device& d = call.device;
+  call.end({x, y, radius}, Charge{Work::outline, raster::ellipse_arc(d.target(), x, y, 0, 360,
+                                                                     radius, radius, d.pen())});
+}
+
+void Arc(int x, int y, int start_angle, int end_angle, int radius) {
+  Call call("Arc");
+  Device& d = call.device;
+  raster::ArcEnds ends{};
+  const long pixels =
+      raster::ellipse_arc(d.target(), x, y, start_angle, end_angle, radius, radius, d.pen(), &ends);
+  d.state.arc = arc_coords(x, y, ends);
+  call.end({x, y, start_angle, end_angle, radius}, Charge{Work::outline, pixels});
+}
+
+void GetArcCoords(ArcCoordsType& coords) {
+  Call call("GetArcCoords");
+  coords = call.device.state.arc;
+  call.end({}, Returns{coords.X, coords.Y, coords.XStart, coords.YStart, coords.XEnd, coords.YEnd});
+}
+
+void Ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius) {
+  Call call("Ellipse");
+  Device& d = call.device;
+  raster::ArcEnds ends{};
+  const long pixels = raster::ellipse_arc(d.target(), x, y, start_angle, end_angle, x_radius,
+                                          y_radius, d.pen(), &ends);
+  d.state.arc = arc_coords(x, y, ends);
+  call.end({x, y, start_angle, end_angle, x_radius, y_radius}, Charge{Work::outline, pixels});
+}
+
+}  // namespace vga16
