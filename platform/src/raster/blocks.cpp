@@ -19,11 +19,13 @@ long bar(const Target& t, int x1, int y1, int x2, int y2, const Fill& fill) {
   if (ya > yb || xa > xb) return 0;
   const auto width = static_cast<std::size_t>(xb - xa + 1);
   const long n = static_cast<long>(width) * (yb - ya + 1);
-  if (fill.pattern == kSolidFill && xa == 0 && xb == kScreenWidth - 1) {
+  if (fill.pattern != kSolidFill) {
+    for (int y = ya; y <= yb; ++y) detail::fill_span(t.surface.row(y), xa, xb, y, fill);
+  } else if (xa == 0 && xb == kScreenWidth - 1) {
     // Whole rows lie end to end: one block.
     std::memset(t.surface.row(ya), fill.color, width * static_cast<std::size_t>(yb - ya + 1));
   } else {
-    for (int y = ya; y <= yb; ++y) detail::fill_span(t.surface.row(y), xa, xb, y, fill);
+    for (int y = ya; y <= yb; ++y) detail::fill_run(t.surface.row(y) + xa, width, fill.color);
   }
   p.wrote(xa, ya, xb, yb, n);
   return p.finish();
