@@ -5,8 +5,8 @@
 //   small   - a 16 x 16 square changed (what an animation's step often is)
 //   nothing - no change: refresh returns without showing anything
 // and prints the median, 90th and 99th percentile and the maximum in
-// microseconds. Each timed call is one Window::refresh on a 640 x 480 surface
-// whose pixels differ from the previous call's, so nothing is skipped.
+// microseconds. Each timed call is one Window::refresh of a frame of a 640 x 480
+// surface whose pixels differ from the previous call's, so nothing is skipped.
 #include <SDL.h>
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "device/palette.hpp"
+#include "display/frame.hpp"
 #include "display/window.hpp"
 #include "surface/surface.hpp"
 
@@ -70,11 +72,12 @@ bool run_scale(int scale) {
     return false;
   }
   auto surface = std::make_unique<vga16::Surface>();
+  vga16::Frame frame{surface->pixels.data(), vga16::kPalette, {}};
   auto ignore_key = [](std::uint8_t) {};
   // Let the window map and settle before timing.
   for (int i = 0; i < 30; ++i) {
     window->handle_events(ignore_key);
-    window->refresh(*surface);
+    window->refresh(frame);
     SDL_Delay(5);
   }
   std::printf("scale %d (%s)\n", scale, renderer_name().c_str());
@@ -85,11 +88,10 @@ bool run_scale(int scale) {
     for (int i = 0; i < kRefreshes; ++i) {
       window->handle_events(ignore_key);
       change(*surface, c, i);
-      vga16::ChangedRect rect;
-      if (c.x1 <= c.x2) rect.add(c.x1, c.y1, c.x2, c.y2);
-      window->mark(rect);
+      frame.changed.clear();
+      if (c.x1 <= c.x2) frame.changed.add(c.x1, c.y1, c.x2, c.y2);
       auto start = Clock::now();
-      window->refresh(*surface);
+      window->refresh(frame);
       micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
     std::printf("  %-8s %10.1f %10.1f %10.1f %10.1f\n", c.name, percentile(micros, 0.5),

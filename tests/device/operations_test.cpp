@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "device/frame.hpp"
 #include "device_fixture.hpp"
 #include "display/displays.hpp"
 #include "fonts/fonts.hpp"
@@ -45,7 +46,7 @@ TEST_F(DeviceTest, ColoursAbove15AreTakenModulo16) {
 std::array<std::uint8_t, 3> shown_for_zero(const std::string& tag) {
   const auto path = testing::temp_dir(tag) / "screen.png";
   std::string why;
-  EXPECT_TRUE(write_snapshot(device().surface, path.string(), &why)) << why;
+  EXPECT_TRUE(write_snapshot(peek_frame(), path.string(), &why)) << why;
   const auto snap = testing::read_snapshot(path);
   std::filesystem::remove_all(path.parent_path());
   EXPECT_EQ(snap.palette.size(), 16u);
@@ -70,7 +71,7 @@ TEST_F(DeviceTest, SetBkColorShowsOnEveryValue0PixelPresentAndFuture) {
   SetBkColor(14);
   const auto path = testing::temp_dir("bk-palette") / "screen.png";
   std::string why;
-  ASSERT_TRUE(write_snapshot(device().surface, path.string(), &why)) << why;
+  ASSERT_TRUE(write_snapshot(peek_frame(), path.string(), &why)) << why;
   const auto snap = testing::read_snapshot(path);
   std::filesystem::remove_all(path.parent_path());
   EXPECT_EQ(snap.palette[0], (std::array<std::uint8_t, 3>{255, 255, 85}));

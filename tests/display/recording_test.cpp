@@ -1,13 +1,15 @@
-// Recordings: the Recorder on hand-made screens, and whole runs of the
-// stripes sample recorded with VGA16_RECORD and decoded with giflib.
+// Recordings: the Recorder on frames of hand-made screens, and whole runs of
+// the stripes sample recorded with VGA16_RECORD and decoded with giflib.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
-#include "display/palette.hpp"
+#include "device/frame.hpp"
+#include "device/palette.hpp"
 #include "display/recorder.hpp"
 #include "display_support.hpp"
 #include "support/files.hpp"
@@ -27,17 +29,21 @@ void paint(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t value) {
 
 // The colours the screen shows, row by row, as a decoded picture gives them
 // (a value shows the colour of its low four bits, as on the window).
-std::vector<Colour> colours_of(const Surface& s) {
+std::vector<Colour> colours_of(const Surface& s, const Colours& colours) {
   std::vector<Colour> out;
   for (std::uint8_t v : s.pixels) {
-    const Rgb& c = kPalette[v == 0 ? s.background : (v & 15)];
+    const Rgb& c = colours[v & 15];
     out.push_back({c.r, c.g, c.b});
   }
   return out;
 }
+std::vector<Colour> colours_of(const Surface& s) {
+  return colours_of(s, frame_colours(s.background));
+}
 
-// A recorder fed the way the displays feed it: changes first, then the
-// interval the clock moved over.
+// A recorder fed the way the displays feed it: a frame of the screen at the
+// end of each interval the clock moved over, in the colours of its
+// background unless the test gives others.
 class RecorderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -46,21 +52,21 @@ class RecorderTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
+  Frame frame() {
+    Frame f{screen_->pixels.data(), colours_ ? *colours_ : frame_colours(screen_->background),
+            screen_->changed};
+    screen_->changed.clear();
+    return f;
+  }
   void start(double t_ms) {
     std::string why;
-    recorder_ = Recorder::start(path_, *screen_, t_ms, &why);
+    recorder_ = Recorder::start(path_, frame(), t_ms, &why);
     ASSERT_TRUE(recorder_) << why;
   }
-  void advance(double from, double to) {
-    recorder_->mark(screen_->changed);
-    screen_->changed.clear();
-    recorder_->advance(from, to, *screen_);
-  }
+  void advance(double from, double to) { recorder_->advance(from, to, frame()); }
   testing::Gif finish(double t_ms) {
-    recorder_->mark(screen_->changed);
-    screen_->changed.clear();
     std::string why;
-    EXPECT_TRUE(recorder_->finish(*screen_, t_ms, &why)) << why;
+    EXPECT_TRUE(recorder_->finish(frame(), t_ms, &why)) << why;
     recorder_.reset();
     return read_gif(path_);
   }
@@ -82,6 +88,7 @@ class RecorderTest : public ::testing::Test {
   }
 
   std::unique_ptr<Surface> screen_ = std::make_unique<Surface>();
+  std::optional<Colours> colours_;
   std::filesystem::path dir_;
   std::string path_;
   std::unique_ptr<Recorder> recorder_;
@@ -347,14 +354,82 @@ TEST_F(RecorderTest, TheTableListsTheFirstPicturesColoursFirstAndFramesCodeOnlyT
   const auto colour = [](int c) { return Colour{kPalette[c].r, kPalette[c].g, kPalette[c].b}; };
   ASSERT_EQ(gif.frames[0].palette.size(), 16u);
   // By count in the first picture and the next; the colours no pixel shows
-  // after them by their number.
-  const int order[16] = {9, 14, 4, 0, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 15};
+  // after them in the order of the first picture's colours (value 0 and 9
+  // show one colour, listed once), and black, which neither has, last.
+  const int order[16] = {9, 14, 4, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 15, 0};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(gif.frames[0].palette[i], colour(order[i])) << i;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_FALSE(gif.frames[i].local_palette) << "frame " << i;
     EXPECT_TRUE(gif.picture_after(i + 1) == expected[i]) << "after frame " << i;
   }
   EXPECT_EQ(code_sizes(testing::read_file(path_)), (std::vector<int>{2, 2, 4, 2}));
+}
+
+// Colours of a frame beyond the file's table (value 3 made to show a colour
+// that neither of the pictures the table was made from showed) come with a
+// table of the frame's own; a frame whose pixels show only colours of the
+// file's table does without, even while other colours are beyond it.
+TEST_F(RecorderTest, AFrameShowingAColourBeyondTheFilesTableCarriesItsOwn) {
+  Colours first{};
+  for (int v = 0; v < 16; ++v)
+    first[v] = {static_cast<std::uint8_t>(16 * v), static_cast<std::uint8_t>(255 - 8 * v), 77};
+  Colours beyond = first;
+  beyond[3] = {1, 2, 3};
+  colours_ = first;
+  paint(*screen_, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 1);
+  paint(*screen_, 100, 100, 199, 149, 3);
+  screen_->changed.clear();
+  start(0);
+  std::vector<std::vector<Colour>> expected{colours_of(*screen_, first)};
+  struct Step {
+    const char* what;
+    const Colours* colours;
+    std::function<void(Surface&)> draw;
+    bool local;  // the frame carries its own table
+  };
+  const Step steps[] = {
+      {"the table made", &first, [](Surface& s) { paint(s, 10, 10, 19, 19, 2); }, false},
+      {"value 3 beyond the table", &beyond, [](Surface&) {}, true},
+      {"value 5 drawn, of the table", &beyond, [](Surface& s) { paint(s, 300, 300, 309, 309, 5); },
+       false},
+      {"value 3 drawn beside its rectangle", &beyond,
+       [](Surface& s) { paint(s, 200, 100, 209, 109, 3); }, true},
+      // Over pixels the file shows in a colour beyond its table: none of
+      // them is left as it was.
+      {"value 0 drawn over value 3", &beyond,
+       [](Surface& s) {
+         paint(s, 100, 100, 149, 149, 0);
+         paint(s, 100, 400, 100, 400, 5);
+       },
+       false},
+      // Value 3's pixels show anew, in a colour of the table again, among
+      // pixels the file shows already.
+      {"back to the table", &first, [](Surface& s) { paint(s, 400, 400, 409, 409, 7); }, false},
+  };
+  double t = 0;
+  for (const Step& step : steps) {
+    colours_ = *step.colours;
+    step.draw(*screen_);
+    advance(t, t + 20);
+    t += 20;
+    expected.push_back(colours_of(*screen_, *step.colours));
+  }
+  auto gif = finish(t);
+  ASSERT_EQ(gif.frames.size(), expected.size());
+  EXPECT_FALSE(gif.frames[0].local_palette);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i == 0 ? "the first picture" : steps[i - 1].what);
+    if (i > 0) {
+      EXPECT_EQ(gif.frames[i].local_palette, steps[i - 1].local);
+    }
+    EXPECT_TRUE(gif.picture_after(i + 1) == expected[i]);
+  }
+  const auto& own = gif.frames[2];
+  EXPECT_EQ(std::vector<int>({own.left, own.top, own.width, own.height}),
+            std::vector<int>({100, 100, 100, 50}))
+      << "only the pixels of value 3 show anew";
+  ASSERT_EQ(own.palette.size(), 4u) << "as wide as the frame's codes: values up to 3";
+  EXPECT_EQ(own.palette[3], (Colour{1, 2, 3}));
 }
 
 TEST_F(RecorderTest, AChangeInTheSameHundredthAsTheStartJoinsTheFirstFrame) {
@@ -376,7 +451,8 @@ TEST_F(RecorderTest, AnUnfinishedRecordingLeavesNoFile) {
 TEST(RecorderStart, ReportsADirectoryThatCannotBeWritten) {
   auto screen = std::make_unique<Surface>();
   std::string why;
-  EXPECT_FALSE(Recorder::start("/nonexistent-dir/r.gif", *screen, 0, &why));
+  EXPECT_FALSE(Recorder::start("/nonexistent-dir/r.gif", Frame{screen->pixels.data(), kPalette, {}},
+                               0, &why));
   EXPECT_NE(why.find("/nonexistent-dir/r.gif"), std::string::npos) << why;
 }
 

@@ -1,7 +1,8 @@
 // The pixels the window shows: its row conversions (each way this processor
 // runs, against a plain lookup, with every length of tail and no write past
 // the row) and its whole surface after a refresh at scales 1 to 3, read back
-// through SDL's offscreen driver, for changed rectangles of every shape.
+// through SDL's offscreen driver, for changed rectangles of every shape and
+// frames whose colours change.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "display/palette.hpp"
+#include "device/frame.hpp"
 #include "display/window.hpp"
 #include "display/window_rows.hpp"
 
@@ -66,7 +67,8 @@ struct PictureCase {
   const char* name;
   int scale;
   ChangedRect marked;  // changed after the first picture; only this part is shown again
-  std::uint8_t background;
+  std::uint8_t background, second_background;  // of the two frames
+  bool between = false;  // the second frame taken between refreshes, shown by a third
 };
 
 void PrintTo(const PictureCase& c, std::ostream* os) {
@@ -108,7 +110,8 @@ class WindowPicture : public ::testing::TestWithParam<PictureCase> {
 };
 
 // Window pixel (x, y) shows screen pixel (x / scale, y / scale): the second
-// screen inside the marked rectangle, the first outside it.
+// screen inside the marked rectangle, the first outside it, both in the
+// second frame's colours.
 TEST_P(WindowPicture, ShowsEachScreenPixelAsAScaledBlockOfItsColourInTheMarkedRectangleOnly) {
   const PictureCase& c = GetParam();
   std::mt19937 random(c.scale * 1000 + c.marked.x1);
@@ -116,12 +119,16 @@ TEST_P(WindowPicture, ShowsEachScreenPixelAsAScaledBlockOfItsColourInTheMarkedRe
   auto second = std::make_unique<Surface>();
   fill_random(*first, random);
   fill_random(*second, random);
-  first->background = c.background;
-  second->background = c.background;
-  window_->mark(rect(0, 0, kScreenWidth - 1, kScreenHeight - 1));
-  window_->refresh(*first);
-  window_->mark(c.marked);
-  window_->refresh(*second);
+  // The first frame says nothing changed: a window's first is taken whole.
+  window_->refresh(Frame{first->pixels.data(), frame_colours(c.background), {}});
+  const Colours colours = frame_colours(c.second_background);
+  const Frame next{second->pixels.data(), colours, c.marked};
+  if (c.between) {
+    window_->take(next);
+    window_->refresh(Frame{second->pixels.data(), colours, {}});
+  } else {
+    window_->refresh(next);
+  }
 
   SDL_Window* w = sdl_window();
   ASSERT_NE(w, nullptr);
@@ -139,7 +146,7 @@ TEST_P(WindowPicture, ShowsEachScreenPixelAsAScaledBlockOfItsColourInTheMarkedRe
       const bool marked =
           sx >= c.marked.x1 && sx <= c.marked.x2 && sy >= c.marked.y1 && sy <= c.marked.y2;
       const int value = (marked ? *second : *first).row(sy)[sx] & 15;
-      const Rgb& expected = kPalette[value == 0 ? c.background : value];
+      const Rgb& expected = colours[value];
       Uint8 r, g, b;
       SDL_GetRGB(row[x], shown->format, &r, &g, &b);
       if (r != expected.r || g != expected.g || b != expected.b) {
@@ -153,15 +160,19 @@ TEST_P(WindowPicture, ShowsEachScreenPixelAsAScaledBlockOfItsColourInTheMarkedRe
 
 INSTANTIATE_TEST_SUITE_P(
     ScalesAndRectangles, WindowPicture,
-    ::testing::Values(PictureCase{"whole_at_1", 1, rect(0, 0, 639, 479), 0},
-                      PictureCase{"whole_at_2", 2, rect(0, 0, 639, 479), 0},
-                      PictureCase{"whole_at_3", 3, rect(0, 0, 639, 479), 0},
-                      PictureCase{"background_at_2", 2, rect(0, 0, 639, 479), 9},
-                      PictureCase{"one_pixel_at_2", 2, rect(1, 1, 1, 1), 0},
-                      PictureCase{"last_column_at_2", 2, rect(639, 0, 639, 479), 0},
-                      PictureCase{"odd_run_at_1", 1, rect(3, 5, 36, 7), 0},
-                      PictureCase{"short_of_a_block_at_2", 2, rect(17, 100, 633, 101), 4},
-                      PictureCase{"odd_run_at_3", 3, rect(5, 470, 50, 479), 0}),
+    ::testing::Values(PictureCase{"whole_at_1", 1, rect(0, 0, 639, 479), 0, 0},
+                      PictureCase{"whole_at_2", 2, rect(0, 0, 639, 479), 0, 0},
+                      PictureCase{"whole_at_3", 3, rect(0, 0, 639, 479), 0, 0},
+                      PictureCase{"background_at_2", 2, rect(0, 0, 639, 479), 9, 9},
+                      PictureCase{"one_pixel_at_2", 2, rect(1, 1, 1, 1), 0, 0},
+                      PictureCase{"last_column_at_2", 2, rect(639, 0, 639, 479), 0, 0},
+                      PictureCase{"odd_run_at_1", 1, rect(3, 5, 36, 7), 0, 0},
+                      PictureCase{"short_of_a_block_at_2", 2, rect(17, 100, 633, 101), 4, 4},
+                      PictureCase{"odd_run_at_3", 3, rect(5, 470, 50, 479), 0, 0},
+                      // New colours show on the pixels outside the changed rectangle too.
+                      PictureCase{"recoloured_at_2", 2, rect(30, 40, 31, 41), 0, 12},
+                      PictureCase{"taken_between_refreshes_at_1", 1, rect(100, 7, 300, 9), 3, 3,
+                                  true}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

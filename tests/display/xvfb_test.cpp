@@ -16,7 +16,7 @@
 #include <memory>
 #include <optional>
 
-#include "display/palette.hpp"
+#include "device/palette.hpp"
 #include "display/window_title.hpp"
 #include "display_support.hpp"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "device/device.hpp"
+#include "device/frame.hpp"
 #include "display/capture_name.hpp"
 #include "display/recorder.hpp"
 #include "display/window.hpp"
@@ -47,7 +47,7 @@ std::string shown_path(const std::string& path) {
 void finish_recording(std::unique_ptr<Recorder>& recording, const std::string& what) {
   if (!recording) return;
   std::string why;
-  if (!recording->finish(device().surface, runtime().clock.now(), &why))
+  if (!recording->finish(peek_frame(), runtime().clock.now(), &why))
     run::output_failed(what + " not written: " + why);
   recording.reset();
 }
@@ -57,7 +57,7 @@ void toggle_key_recording() {
   if (d.key_recording) {
     std::string path = d.key_recording->path();
     std::string why;
-    if (d.key_recording->finish(device().surface, runtime().clock.now(), &why)) {
+    if (d.key_recording->finish(peek_frame(), runtime().clock.now(), &why)) {
       run::note("recording saved to " + shown_path(path));
     } else {
       run::output_failed("recording not written: " + why);
@@ -68,7 +68,7 @@ void toggle_key_recording() {
   std::string path =
       capture_name(runtime().settings.capture_dir, program_name(), std::time(nullptr), ".gif");
   std::string why;
-  d.key_recording = Recorder::start(path, device().surface, runtime().clock.now(), &why);
+  d.key_recording = Recorder::start(path, peek_frame(), runtime().clock.now(), &why);
   if (d.key_recording) {
     run::note("recording to " + shown_path(path) + " (Ctrl+F12 stops)");
   } else {
@@ -80,7 +80,7 @@ void take_screenshot() {
   std::string path =
       capture_name(runtime().settings.capture_dir, program_name(), std::time(nullptr), ".png");
   std::string why;
-  if (write_snapshot(device().surface, path, &why)) {
+  if (write_snapshot(peek_frame(), path, &why)) {
     run::note("screenshot saved to " + shown_path(path));
   } else {
     run::output_failed("screenshot not written: " + why);
@@ -101,27 +101,22 @@ void handle_window_events() {
   }
 }
 
-// Hands what the drawing changed to every display that shows it.
-void collect_changes() {
-  Displays& d = displays();
-  Surface& s = device().surface;
-  if (s.changed.empty()) return;
-  if (d.window) d.window->mark(s.changed);
-  if (d.recording) d.recording->mark(s.changed);
-  if (d.key_recording) d.key_recording->mark(s.changed);
-  s.changed.clear();
-}
-
+// At a tick of any display, the device's frame goes to every display.
 void on_clock(double from_ms, double to_ms) {
   Displays& d = displays();
-  collect_changes();
-  const Surface& s = device().surface;
-  if (d.recording) d.recording->advance(from_ms, to_ms, s);
-  if (d.key_recording) d.key_recording->advance(from_ms, to_ms, s);
-  if (d.window && next_refresh_after(from_ms) <= to_ms) {
-    d.window->refresh(s);
-    handle_window_events();
+  const bool refresh = d.window && next_refresh_after(from_ms) <= to_ms;
+  const bool sample = (d.recording || d.key_recording) && Recorder::samples_in(from_ms, to_ms);
+  if (!refresh && !sample) return;
+  const Frame frame = take_frame();
+  if (d.recording) d.recording->advance(from_ms, to_ms, frame);
+  if (d.key_recording) d.key_recording->advance(from_ms, to_ms, frame);
+  if (!d.window) return;
+  if (!refresh) {
+    d.window->take(frame);
+    return;
   }
+  d.window->refresh(frame);
+  handle_window_events();
 }
 
 // While the program waits or polls between refresh ticks.
@@ -154,8 +149,8 @@ void open_window() {
   r.keyboard.set_window_shown(true);
   if (!r.clock.paced()) r.clock.set_paced(true);
   r.keep_alive = keep_window_alive;
-  collect_changes();
-  d.window->refresh(device().surface);
+  // The whole picture at once; its changes stay for the recordings' next frame.
+  d.window->refresh(peek_frame());
   handle_window_events();
 }
 
@@ -177,18 +172,17 @@ void start_once() {
   if (!r.settings.snapshot.empty()) {
     run::add_finisher([] {
       std::string why;
-      if (!write_snapshot(device().surface, runtime().settings.snapshot, &why))
+      if (!write_snapshot(peek_frame(), runtime().settings.snapshot, &why))
         run::output_failed("VGA16_SNAPSHOT not written: " + why);
     });
   }
   if (!r.settings.record.empty()) {
     std::string why;
-    d.recording = Recorder::start(r.settings.record, device().surface, r.clock.now(), &why);
+    d.recording = Recorder::start(r.settings.record, peek_frame(), r.clock.now(), &why);
     if (!d.recording) run::output_failed("VGA16_RECORD not written: " + why);
   }
   run::add_finisher([] {
     Displays& all = displays();
-    collect_changes();
     if (all.key_recording) toggle_key_recording();  // says where it went
     finish_recording(all.recording, "VGA16_RECORD");
     all.window.reset();

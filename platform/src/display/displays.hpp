@@ -1,12 +1,14 @@
 // Where the screen goes: nothing (headless), a window, recordings, and the
 // snapshot at the end. Started at a successful InitGraph; fed by the run's
-// clock, which hands over every interval it moves: recordings sample the
-// screen at their frame ticks, the window shows it at each refresh tick.
+// clock: at each tick of a display (a refresh of the window, a frame of a
+// recording) its listener takes the device's frame and gives it to every
+// display; recordings sample it at their frame ticks, the window shows it at
+// its refresh ticks.
 #pragma once
 
 #include <string>
 
-#include "surface/surface.hpp"
+#include "display/frame.hpp"
 
 namespace vga16 {
 
@@ -19,8 +21,9 @@ void start_displays();
 // last screen stays for the snapshot and VGA16_RECORD.
 void stop_displays();
 
-// Writes the screen as an indexed-colour PNG (whole or not at all). False
-// with the reason when it could not be written.
-bool write_snapshot(const Surface& surface, const std::string& path, std::string* why);
+// Writes the frame's picture as an indexed-colour PNG whose palette is the
+// frame's colours (whole or not at all). False with the reason when it could
+// not be written.
+bool write_snapshot(const Frame& frame, const std::string& path, std::string* why);
 
 }  // namespace vga16

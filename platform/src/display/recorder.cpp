@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "clock/clock_grid.hpp"
-#include "display/palette.hpp"
 
 namespace vga16 {
 namespace {
@@ -43,8 +42,8 @@ int code_size_for(int highest) {
 
 }  // namespace
 
-std::unique_ptr<Recorder> Recorder::start(const std::string& path, const Surface& surface,
-                                          double t_ms, std::string* why) {
+std::unique_ptr<Recorder> Recorder::start(const std::string& path, const Frame& frame, double t_ms,
+                                          std::string* why) {
   auto file = std::make_unique<files::OutputFile>();
   if (!file->open(path, why)) return nullptr;
   int error = 0;
@@ -67,8 +66,8 @@ std::unique_ptr<Recorder> Recorder::start(const std::string& path, const Surface
     *why = r->error_;
     return nullptr;
   }
-  std::copy(surface.pixels.begin(), surface.pixels.end(), r->shown_.begin());
-  r->shown_background_ = surface.background & 15;
+  std::copy(frame.pixels, frame.pixels + kScreenPixels, r->shown_.begin());
+  r->shown_colours_ = frame.colours;
   r->pending_.add_all();
   r->pending_cs_ = centiseconds(t_ms);
   return r;
@@ -77,23 +76,34 @@ std::unique_ptr<Recorder> Recorder::start(const std::string& path, const Surface
 Recorder::Recorder(std::string path, std::unique_ptr<files::OutputFile> file, GifFileType* gif)
     : path_(std::move(path)), file_(std::move(file)), gif_(gif) {}
 
-void Recorder::write_header(const Surface& next) {
+void Recorder::write_header(const Frame& next) {
   header_written_ = true;
-  // The colours by how many pixels of the first picture and the next show
-  // them, the most first; colours alike in count by their number.
-  std::array<long, 16> count{};
-  for (std::uint8_t v : shown_) ++count[v == 0 ? shown_background_ : (v & 15)];
-  const std::uint8_t background = next.background & 15;
-  for (std::uint8_t v : next.pixels) ++count[v == 0 ? background : (v & 15)];
-  std::array<std::uint8_t, 16> order;
-  for (int c = 0; c < 16; ++c) order[c] = static_cast<std::uint8_t>(c);
-  std::stable_sort(order.begin(), order.end(),
+  // The colours of the two pictures, each once, and how many pixels show
+  // each; then by count, the most first, colours alike in count in the order
+  // found.
+  std::array<long, 16> first_values{}, next_values{};
+  for (std::uint8_t v : shown_) ++first_values[v & 15];
+  for (std::size_t i = 0; i < kScreenPixels; ++i) ++next_values[next.pixels[i] & 15];
+  std::array<Rgb, 32> found{};
+  std::array<long, 32> count{};
+  std::size_t colours_found = 0;
+  const auto add = [&](const Rgb& colour, long pixels) {
+    std::size_t i = 0;
+    while (i < colours_found && found[i] != colour) ++i;
+    if (i == colours_found) found[colours_found++] = colour;
+    count[i] += pixels;
+  };
+  for (int v = 0; v < 16; ++v) add(shown_colours_[v], first_values[v]);
+  for (int v = 0; v < 16; ++v) add(next.colours[v], next_values[v]);
+  std::array<std::uint8_t, 32> order;
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint8_t>(i);
+  std::stable_sort(order.begin(), order.begin() + colours_found,
                    [&](std::uint8_t a, std::uint8_t b) { return count[a] > count[b]; });
+  table_.fill(Rgb{0, 0, 0});
   GifColorType colours[16];
-  for (int i = 0; i < 16; ++i) {
-    index_of_colour_[order[i]] = static_cast<std::uint8_t>(i);
-    const Rgb& c = kPalette[order[i]];
-    colours[i] = {c.r, c.g, c.b};
+  for (std::size_t i = 0; i < 16; ++i) {
+    if (i < colours_found) table_[i] = found[order[i]];
+    colours[i] = {table_[i].r, table_[i].g, table_[i].b};
   }
   ColorMapObject* table = GifMakeMapObject(16, colours);
   const bool written =
@@ -126,31 +136,47 @@ void Recorder::fail(const char* what) {
   if (gif_ && gif_->Error) error_ += std::string(" (") + GifErrorString(gif_->Error) + ")";
 }
 
-void Recorder::mark(const ChangedRect& rect) {
-  if (!rect.empty()) dirty_.add(rect.x1, rect.y1, rect.x2, rect.y2);
+namespace {
+
+// The first frame tick strictly after t_ms.
+double next_frame_tick(double t_ms) {
+  return (std::floor(t_ms / kFrameMs) + 1) * kFrameMs;
 }
 
-void Recorder::advance(double from_ms, double to_ms, const Surface& surface) {
+}  // namespace
+
+bool Recorder::samples_in(double from_ms, double to_ms) {
+  return next_frame_tick(from_ms) <= to_ms;
+}
+
+void Recorder::advance(double from_ms, double to_ms, const Frame& frame) {
+  const ChangedRect& c = frame.changed;
+  if (!c.empty()) unsampled_.add(c.x1, c.y1, c.x2, c.y2);
   if (failed_) return;
-  double tick = (std::floor(from_ms / kFrameMs) + 1) * kFrameMs;
-  if (tick <= to_ms) sample(surface, tick);
+  double tick = next_frame_tick(from_ms);
+  if (tick <= to_ms) sample(frame, tick);
 }
 
-ChangedRect Recorder::changes(const Surface& surface) const {
+ChangedRect Recorder::changes(const Frame& frame) const {
   ChangedRect found;
-  bool background_changed = (surface.background & 15) != shown_background_;
-  ChangedRect area = dirty_;
-  if (background_changed) area.add_all();  // every value-0 pixel shows another colour
+  // A value whose colour changed shows anew on every pixel.
+  std::array<bool, 16> recoloured{};
+  bool any_recoloured = false;
+  for (int v = 0; v < 16; ++v) {
+    recoloured[v] = frame.colours[v] != shown_colours_[v];
+    any_recoloured = any_recoloured || recoloured[v];
+  }
+  ChangedRect area = unsampled_;
+  if (any_recoloured) area.add_all();
   if (area.empty()) return found;
   int width = area.x2 - area.x1 + 1;
   for (int y = area.y1; y <= area.y2; ++y) {
-    const std::uint8_t* now = surface.row(y) + area.x1;
+    const std::uint8_t* now = frame.row(y) + area.x1;
     const std::uint8_t* was = shown_.data() + static_cast<std::size_t>(y) * kScreenWidth + area.x1;
-    if (!background_changed && std::memcmp(now, was, static_cast<std::size_t>(width)) == 0)
-      continue;
+    if (!any_recoloured && std::memcmp(now, was, static_cast<std::size_t>(width)) == 0) continue;
     int first = -1, last = -1;
     for (int i = 0; i < width; ++i) {
-      if (now[i] != was[i] || (background_changed && now[i] == 0)) {
+      if (now[i] != was[i] || recoloured[now[i] & 15]) {
         if (first < 0) first = i;
         last = i;
       }
@@ -160,13 +186,13 @@ ChangedRect Recorder::changes(const Surface& surface) const {
   return found;
 }
 
-void Recorder::sample(const Surface& surface, double t_ms) {
-  ChangedRect changed = changes(surface);
-  dirty_.clear();
+void Recorder::sample(const Frame& frame, double t_ms) {
+  ChangedRect changed = changes(frame);
+  unsampled_.clear();
   if (changed.empty()) return;
   long now_cs = centiseconds(t_ms);
   if (now_cs > pending_cs_) {
-    if (!header_written_) write_header(surface);
+    if (!header_written_) write_header(frame);
     write_pending(now_cs - pending_cs_);
     pending_ = changed;
     pending_cs_ = now_cs;
@@ -176,28 +202,33 @@ void Recorder::sample(const Surface& surface, double t_ms) {
   }
   for (int y = changed.y1; y <= changed.y2; ++y)
     std::memcpy(shown_.data() + static_cast<std::size_t>(y) * kScreenWidth + changed.x1,
-                surface.row(y) + changed.x1, static_cast<std::size_t>(changed.x2 - changed.x1 + 1));
-  shown_background_ = surface.background & 15;
+                frame.row(y) + changed.x1, static_cast<std::size_t>(changed.x2 - changed.x1 + 1));
+  shown_colours_ = frame.colours;
 }
 
 void Recorder::write_pending(long delay_cs) {
   long first = std::min(delay_cs, kLongestDelayCs);
-  write_frame(pending_, shown_background_, static_cast<int>(first));
+  write_frame(pending_, static_cast<int>(first));
   // A picture held longer than one frame's delay goes on in frames that
   // repeat one pixel of it.
   ChangedRect corner;
   corner.add(0, 0, 0, 0);
   for (long left = delay_cs - first; left > 0; left -= kLongestDelayCs)
-    write_frame(corner, shown_background_, static_cast<int>(std::min(left, kLongestDelayCs)));
+    write_frame(corner, static_cast<int>(std::min(left, kLongestDelayCs)));
 }
 
-int Recorder::prepare_forms(const ChangedRect& rect, std::uint8_t background) {
+int Recorder::prepare_forms(const ChangedRect& rect) {
   const int width = rect.x2 - rect.x1 + 1;
   GifByteType* whole = forms_[kWhole].data();
-  // First each pixel's index in the file's table (value 0 the background's)
-  // and which indices the changed pixels use.
+  for (int v = 0; v < 16; ++v) {
+    auto at = std::find(table_.begin(), table_.end(), shown_colours_[v]);
+    index_of_value_[v] =
+        at == table_.end() ? kNotInTable : static_cast<std::uint8_t>(at - table_.begin());
+  }
+  // First each pixel's index in the file's table and which indices the
+  // changed pixels use.
   std::array<bool, 16> changed{};
-  bool any_kept = false;
+  bool any_kept = false, beyond_table = false;
   int highest = 0, highest_changed = 0;
   for (int y = rect.y1; y <= rect.y2; ++y) {
     const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + rect.x1;
@@ -205,8 +236,11 @@ int Recorder::prepare_forms(const ChangedRect& rect, std::uint8_t background) {
     const std::uint8_t* was = before_.data() + at;
     GifByteType* out = whole + static_cast<std::size_t>(y - rect.y1) * width;
     for (int x = 0; x < width; ++x) {
-      const std::uint8_t colour = values[x] == 0 ? background : (values[x] & 15);
-      const std::uint8_t index = index_of_colour_[colour];
+      const std::uint8_t index = index_of_value_[values[x] & 15];
+      if (index == kNotInTable) {
+        beyond_table = true;
+        break;
+      }
       out[x] = index;
       highest = std::max<int>(highest, index);
       if (before_known_ && was[x] == index) {
@@ -216,6 +250,21 @@ int Recorder::prepare_forms(const ChangedRect& rect, std::uint8_t background) {
         highest_changed = std::max<int>(highest_changed, index);
       }
     }
+    if (beyond_table) break;
+  }
+  if (beyond_table) {
+    // The frame's own table: each value its own index.
+    highest = 0;
+    for (int y = rect.y1; y <= rect.y2; ++y) {
+      const std::uint8_t* values = shown_.data() + static_cast<std::size_t>(y) * kScreenWidth;
+      GifByteType* out = whole + static_cast<std::size_t>(y - rect.y1) * width;
+      for (int x = 0; x < width; ++x) {
+        out[x] = values[rect.x1 + x] & 15;
+        highest = std::max<int>(highest, out[x]);
+      }
+    }
+    code_size_ = code_size_for(highest);
+    return kLocal;
   }
   code_size_ = code_size_for(highest);
   // The transparent index: the lowest that no changed pixel shows.
@@ -263,11 +312,11 @@ long Recorder::coded_size(const ChangedRect& rect, const GifByteType* pixels, st
   return trial_bytes_;
 }
 
-void Recorder::write_frame(const ChangedRect& rect, std::uint8_t background, int delay_cs) {
+void Recorder::write_frame(const ChangedRect& rect, int delay_cs) {
   if (failed_) return;
   const int width = rect.x2 - rect.x1 + 1, height = rect.y2 - rect.y1 + 1;
   const std::size_t count = static_cast<std::size_t>(width) * height;
-  const int clear = prepare_forms(rect, background);
+  const int clear = prepare_forms(rect);
   Form chosen = kWhole;
   int code_size = code_size_;
   if (clear >= 0) {
@@ -293,26 +342,50 @@ void Recorder::write_frame(const ChangedRect& rect, std::uint8_t background, int
   GifByteType extension[4];
   std::size_t length = EGifGCBToExtension(&control, extension);
   set_code_size(gif_, code_size);
-  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
-          GIF_ERROR ||
-      EGifPutImageDesc(gif_, rect.x1, rect.y1, width, height, false, nullptr) == GIF_ERROR ||
+  // A local table as wide as the frame's codes (giflib takes their width
+  // from it).
+  ColorMapObject* own = nullptr;
+  if (clear == kLocal) {
+    GifColorType colours[16];
+    for (int i = 0; i < 16; ++i)
+      colours[i] = {shown_colours_[i].r, shown_colours_[i].g, shown_colours_[i].b};
+    own = GifMakeMapObject(1 << code_size, colours);
+  }
+  const bool written =
+      (clear != kLocal || own) &&
+      EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
+          GIF_ERROR &&
+      EGifPutImageDesc(gif_, rect.x1, rect.y1, width, height, false, own) != GIF_ERROR &&
       // The whole rectangle at once: giflib's coder carries on across lines
       // alike.
-      EGifPutLine(gif_, forms_[chosen].data(), static_cast<int>(count)) == GIF_ERROR) {
+      EGifPutLine(gif_, forms_[chosen].data(), static_cast<int>(count)) != GIF_ERROR;
+  GifFreeMapObject(own);
+  // giflib keeps a copy of a frame's own table, which it would drop without
+  // freeing at the next frame that has none.
+  GifFreeMapObject(gif_->Image.ColorMap);
+  gif_->Image.ColorMap = nullptr;
+  if (!written) {
     fail("a frame could not be written");
     return;
   }
-  for (int y = 0; y < height; ++y)
-    std::memcpy(before_.data() + static_cast<std::size_t>(rect.y1 + y) * kScreenWidth + rect.x1,
-                forms_[kWhole].data() + static_cast<std::size_t>(y) * width,
-                static_cast<std::size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    const std::size_t at = static_cast<std::size_t>(rect.y1 + y) * kScreenWidth + rect.x1;
+    if (clear == kLocal) {
+      for (int x = 0; x < width; ++x) before_[at + x] = index_of_value_[shown_[at + x] & 15];
+    } else {
+      std::memcpy(before_.data() + at, forms_[kWhole].data() + static_cast<std::size_t>(y) * width,
+                  static_cast<std::size_t>(width));
+    }
+  }
   before_known_ = true;
 }
 
-bool Recorder::finish(const Surface& surface, double t_ms, std::string* why) {
+bool Recorder::finish(const Frame& frame, double t_ms, std::string* why) {
+  const ChangedRect& c = frame.changed;
+  if (!c.empty()) unsampled_.add(c.x1, c.y1, c.x2, c.y2);
   if (!failed_) {
-    sample(surface, t_ms);
-    if (!header_written_) write_header(surface);
+    sample(frame, t_ms);
+    if (!header_written_) write_header(frame);
     write_pending(std::max(0L, centiseconds(t_ms) - pending_cs_) + kHoldLastCs);
   }
   int error = 0;

@@ -1,7 +1,6 @@
 #include <png.h>
 
 #include "display/displays.hpp"
-#include "display/palette.hpp"
 #include "files/output_file.hpp"
 
 namespace vga16 {
@@ -17,7 +16,7 @@ void flush_nothing(png_structp) {}
 
 }  // namespace
 
-bool write_snapshot(const Surface& surface, const std::string& path, std::string* why) {
+bool write_snapshot(const Frame& frame, const std::string& path, std::string* why) {
   files::OutputFile file;
   if (!file.open(path, why)) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -34,13 +33,13 @@ bool write_snapshot(const Surface& surface, const std::string& path, std::string
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[16];
   for (int i = 0; i < 16; ++i) {
-    const Rgb& c = kPalette[i == 0 ? surface.background : i];
+    const Rgb& c = frame.colours[i];
     colours[i] = {c.r, c.g, c.b};
   }
   png_set_PLTE(png, info, colours, 16);
   png_write_info(png, info);
   png_set_packing(png);  // one value per byte in, two per byte in the file
-  for (int y = 0; y < kScreenHeight; ++y) png_write_row(png, const_cast<png_bytep>(surface.row(y)));
+  for (int y = 0; y < kScreenHeight; ++y) png_write_row(png, const_cast<png_bytep>(frame.row(y)));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return file.commit(why);

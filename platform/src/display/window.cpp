@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console/console_parts.hpp"
-#include "display/palette.hpp"
 #include "display/window_geometry.hpp"
 #include "display/window_keys.hpp"
 #include "display/window_rows.hpp"
@@ -36,7 +35,8 @@ struct Window::Sdl {
   PictureRect place{};
   std::vector<std::uint16_t> source_column;  // for each picture column, its screen column
   std::vector<std::uint16_t> source_row;     // for each picture row, its screen row
-  std::vector<std::uint8_t> screen;          // the screen's colour values as last taken
+  std::vector<std::uint8_t> screen;          // the frames' colour values as last taken
+  Colours colours{};                         // and the colours they show
   bool full_screen = false;
 
   ~Sdl() {
@@ -197,31 +197,30 @@ std::unique_ptr<Window> Window::open(const std::string& title, int scale, bool i
   return std::unique_ptr<Window>(new Window(std::move(sdl)));
 }
 
-Window::Window(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)) {
-  dirty_.add_all();
-}
+Window::Window(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)) {}
 
 Window::~Window() = default;
 
-void Window::mark(const ChangedRect& rect) {
-  if (!rect.empty()) dirty_.add(rect.x1, rect.y1, rect.x2, rect.y2);
+void Window::take(const Frame& frame) {
+  // The first frame is taken whole; new colours show on every pixel.
+  ChangedRect copied = frame.changed;
+  if (!taken_any_) copied.add_all();
+  taken_any_ = true;
+  if (frame.colours != sdl_->colours) {
+    sdl_->colours = frame.colours;
+    undrawn_.add_all();
+  }
+  if (copied.empty()) return;
+  const std::size_t width = static_cast<std::size_t>(copied.x2 - copied.x1 + 1);
+  for (int y = copied.y1; y <= copied.y2; ++y)
+    std::memcpy(sdl_->screen.data() + static_cast<std::size_t>(y) * kScreenWidth + copied.x1,
+                frame.row(y) + copied.x1, width);
+  undrawn_.add(copied.x1, copied.y1, copied.x2, copied.y2);
 }
 
-void Window::refresh(const Surface& surface) {
-  if (surface.background != shown_background_) {
-    shown_background_ = surface.background;
-    dirty_.add_all();
-  }
-  if (!dirty_.empty()) {
-    const std::size_t width = static_cast<std::size_t>(dirty_.x2 - dirty_.x1 + 1);
-    for (int y = dirty_.y1; y <= dirty_.y2; ++y) {
-      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + dirty_.x1;
-      std::memcpy(sdl_->screen.data() + at, surface.pixels.data() + at, width);
-    }
-    pending_.add(dirty_.x1, dirty_.y1, dirty_.x2, dirty_.y2);
-    dirty_.clear();
-    needs_present_ = true;
-  }
+void Window::refresh(const Frame& frame) {
+  take(frame);
+  if (!undrawn_.empty()) needs_present_ = true;
   if (needs_present_) present();
 }
 
@@ -243,33 +242,33 @@ void Window::present() {
     sdl_->source_row.resize(static_cast<std::size_t>(place.h));
     for (int r = 0; r < place.h; ++r)
       sdl_->source_row[r] = static_cast<std::uint16_t>(r * kScreenHeight / place.h);
-    pending_.add_all();
+    undrawn_.add_all();
   }
   std::uint32_t colours[16];
   for (int i = 0; i < 16; ++i) {
-    const Rgb& c = kPalette[i == 0 ? shown_background_ : i];
+    const Rgb& c = sdl_->colours[i];
     colours[i] = SDL_MapRGB(target->format, c.r, c.g, c.b);
   }
   const bool lock = SDL_MUSTLOCK(target);
   if (lock && SDL_LockSurface(target) != 0) return;
   if (repaint_) SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
   SDL_Rect drawn{0, 0, 0, 0};
-  if (!pending_.empty()) {
+  if (!undrawn_.empty()) {
     drawn =
         target->format->BytesPerPixel == 4
             ? draw_picture<std::uint32_t>(target, sdl_->place, sdl_->source_column,
-                                          sdl_->source_row, sdl_->screen.data(), colours, pending_)
+                                          sdl_->source_row, sdl_->screen.data(), colours, undrawn_)
             : draw_picture<std::uint16_t>(target, sdl_->place, sdl_->source_column,
-                                          sdl_->source_row, sdl_->screen.data(), colours, pending_);
+                                          sdl_->source_row, sdl_->screen.data(), colours, undrawn_);
   }
   if (lock) SDL_UnlockSurface(target);
   // After a repaint or an exposure the whole window; otherwise the change.
-  const bool whole = repaint_ || pending_.empty();
+  const bool whole = repaint_ || undrawn_.empty();
   if (whole)
     SDL_UpdateWindowSurface(sdl_->window);
   else if (drawn.w > 0 && drawn.h > 0)
     SDL_UpdateWindowSurfaceRects(sdl_->window, &drawn, 1);
-  pending_.clear();
+  undrawn_.clear();
   repaint_ = false;
 }
 

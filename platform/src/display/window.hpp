@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "surface/surface.hpp"
+#include "display/frame.hpp"
 
 namespace vga16 {
 
@@ -32,10 +32,11 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Part of the screen that may have changed since the last refresh.
-  void mark(const ChangedRect& rect);
-  // Shows the screen if anything changed or the window needs repainting.
-  void refresh(const Surface& surface);
+  // A frame between refreshes: what changed in it is shown at the next.
+  void take(const Frame& frame);
+  // A frame at a refresh: shows what changed since the last refresh, or
+  // everything when the window needs repainting.
+  void refresh(const Frame& frame);
   // Handles the pending events; keys go to `key`, one code at a time.
   WindowEvents handle_events(const std::function<void(std::uint8_t)>& key);
 
@@ -46,11 +47,11 @@ class Window {
   void toggle_full_screen();
 
   std::unique_ptr<Sdl> sdl_;
-  ChangedRect dirty_;    // marked, not yet taken from the surface
-  ChangedRect pending_;  // taken, not yet drawn into the window
+  // The part of the picture taken from frames, not yet drawn into the window.
+  ChangedRect undrawn_;
+  bool taken_any_ = false;
   bool needs_present_ = true;
   bool repaint_ = true;  // borders and the whole picture, as after a resize
-  std::uint8_t shown_background_ = 0;
 };
 
 }  // namespace vga16

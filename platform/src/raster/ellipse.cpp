@@ -1,11 +1,11 @@
 // Elliptic outlines and arcs, filled ellipses and pie slices.
 //
-// The curve is the midpoint curve of walk_quadrant mirrored into the four
-// quarters, each pixel once. An angle is the parametric angle: the point of
+// The curve is the quarter of walk_quarter mirrored into the four
+// quadrants, each pixel once. An angle is the parametric angle: the point of
 // angle t is (cx + rx cos t, cy - ry sin t), counter-clockwise from 3
 // o'clock with screen y down, so that an ellipse's arc ends where a program
 // computes them with sin and cos. An arc is the set of curve pixels whose
-// angle lies within it (pixels on a boundary ray included); as the curve is
+// angle ArcRule keeps (pixels on a boundary ray included); as the curve is
 // 8-connected and its pixels are ordered by angle, that set is one
 // 8-connected piece, and its first and last pixel close it with a chord.
 // An arc too short to hold any curve pixel, or one with start = end (not a
@@ -13,28 +13,20 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <type_traits>
+#include <utility>
 
-#include "raster/arc_angles.hpp"
-#include "raster/ellipse_walk.hpp"
+#include "raster/arc_rule.hpp"
 #include "raster/line_drawing.hpp"
-#include "raster/pie_wedge.hpp"
 #include "raster/plotter.hpp"
-#include "raster/quarter_curve.hpp"
+#include "raster/quarter_walk.hpp"
 #include "raster/raster.hpp"
 
 namespace vga16::raster {
 namespace {
 
-using detail::arc_range;
 using detail::ArcRange;
-using detail::DirectSpans;
-using detail::in_arc;
-using detail::kAngleSlack;
+using detail::ArcRule;
 using detail::kDegree;
-using detail::mod360;
-using detail::offset_from_start;
-using detail::PieWedge;
 using detail::Plotter;
 
 int saturate(long long v) {
@@ -43,17 +35,61 @@ int saturate(long long v) {
   return static_cast<int>(v);
 }
 
-// Parametric angle, in degrees within [0, 90], of the quarter-frame pixel
-// (u, v) of the ellipse with radii a, b (not both 0).
-double quarter_angle(long long u, long long v, long long a, long long b) {
-  if (b == 0) return std::acos(std::min(1.0, static_cast<double>(u) / a)) / kDegree;
-  if (a == 0) return std::asin(std::min(1.0, static_cast<double>(v) / b)) / kDegree;
-  return std::atan2(static_cast<double>(v) * a, static_cast<double>(u) * b) / kDegree;
+// A curve: its centre and radii.
+struct Curve {
+  long long cx, cy, a, b;
+};
+
+// The images of the quarter pixel (u, v) in the four quadrants (0 upper
+// right, then counter-clockwise): quadrant k's image lies at the screen
+// offset (sign_u(k) u, sign_v(k) v) from the centre.
+int sign_u(int k) {
+  return k == 0 || k == 3 ? 1 : -1;
+}
+int sign_v(int k) {
+  return k <= 1 ? -1 : 1;
+}
+
+// The pixels [lo, hi) of chunk q that have an image in quadrant k, each
+// image once: the axis pixels are not mirrored onto themselves, except on
+// a flat ellipse (a segment), whose pixels lie on both halves. Those on the
+// axis u = 0 begin the walk, those on v = 0 end it. axis is the first of
+// the pixels on v = 0 (hi when none is), which all have one angle unless
+// the curve is flat.
+struct Images {
+  int lo, axis, hi;
+};
+Images images_in(const detail::QuarterChunk& q, int k, bool flat) {
+  Images r{0, q.n, q.n};
+  if (flat) return r;
+  if (k == 1 || k == 2)
+    while (r.lo < r.hi && q.u[r.lo] == 0) ++r.lo;
+  if (k >= 2)
+    while (r.hi > r.lo && q.v[r.hi - 1] == 0) --r.hi;
+  r.axis = r.hi;
+  while (r.axis > r.lo && q.v[r.axis - 1] == 0) --r.axis;
+  return r;
+}
+
+// Parametric angle, in degrees within [0, 360), of the image in quadrant k
+// of the quarter pixel (u, v).
+double curve_angle(const Curve& c, int k, long long u, long long v) {
+  double t;
+  if (c.a != 0 && c.b != 0 && (u == 0 || v == 0))
+    t = u == 0 ? 90.0 : 0.0;  // what atan2 gives on the axes
+  else if (c.b == 0)
+    t = std::acos(std::min(1.0, static_cast<double>(u) / c.a)) / kDegree;
+  else if (c.a == 0)
+    t = std::asin(std::min(1.0, static_cast<double>(v) / c.b)) / kDegree;
+  else
+    t = std::atan2(static_cast<double>(v) * c.a, static_cast<double>(u) * c.b) / kDegree;
+  return detail::angle_in_quadrant(k, t);
 }
 
 // True when no pixel of the curve (or its thick band) can be on the screen:
 // its bounding box misses the screen, or the screen lies well inside it.
-bool curve_off_screen(long long cx, long long cy, long long a, long long b) {
+bool curve_off_screen(const Curve& c) {
+  const long long cx = c.cx, cy = c.cy, a = c.a, b = c.b;
   if (cx + a + 2 < 0 || cx - a - 2 >= kScreenWidth || cy + b + 2 < 0 || cy - b - 2 >= kScreenHeight)
     return true;
   if (a <= 4 || b <= 4) return false;
@@ -66,6 +102,8 @@ bool curve_off_screen(long long cx, long long cy, long long a, long long b) {
   return true;
 }
 
+// One curve pixel in the pen, clipped: a thick pen widens a flat pixel
+// vertically, a steep one horizontally.
 void plot_curve_pixel(Plotter& p, long long x, long long y, bool steep, const Pen& pen) {
   if (pen.thickness != 3) {
     p.pixel(x, y, pen.color);
@@ -78,553 +116,347 @@ void plot_curve_pixel(Plotter& p, long long x, long long y, bool steep, const Pe
   }
 }
 
-// The four mirror images of quarter pixel (u, v): screen offsets and angles.
-// Each image once: the axis pixels are not mirrored onto themselves, except
-// for a flat ellipse (a segment), whose pixels lie on both halves. each gets
-// (du, dv, angle), angle() giving the image's angle, computed at most once
-// per quarter pixel and only when asked for.
-template <class Each>
-void mirror_lazy(long long u, long long v, long long a, long long b, Each&& each) {
-  double t1 = -1;
-  auto quarter = [&] {
-    if (t1 < 0) t1 = quarter_angle(u, v, a, b);
-    return t1;
-  };
-  const bool degenerate = a == 0 || b == 0;
-  each(u, -v, [&] { return quarter(); });
-  if (u != 0 || degenerate) each(-u, -v, [&] { return 180.0 - quarter(); });
-  if ((u != 0 && v != 0) || degenerate) each(-u, v, [&] { return 180.0 + quarter(); });
-  if (v != 0 || degenerate) each(u, v, [&] { return quarter() == 0.0 ? 0.0 : 360.0 - quarter(); });
-}
-
-template <class Each>
-void mirror(long long u, long long v, long long a, long long b, bool want_angle, Each&& each) {
-  mirror_lazy(u, v, a, b, [&](long long du, long long dv, auto&& angle) {
-    each(du, dv, want_angle ? angle() : 0.0);
-  });
-}
-
-// Which side of an arc's boundary lines a curve pixel lies on, from cross
-// products with the start and end rays in the frame of the parametric
-// angle, where that is certain: a pixel within delta of either line (or of
-// the rays opposite) is "near", and only its angle is computed.
-class ArcSides {
+// The first and last pixel of an arc: those of least and greatest offset of
+// their angle from the start; of equal offsets, the one met first in the
+// walk (by quarter pixel, then quadrant).
+class ArcEndsFinder {
  public:
-  enum Side { inside, outside, near };
-  ArcSides(const ArcRange& r, long long a, long long b)
-      : length_(r.length),
-        delta_deg_(std::min(0.3, 4.0 / static_cast<double>(std::min(a, b))) / kDegree),
-        cos_s_(std::cos(r.start * kDegree)),
-        sin_s_(std::sin(r.start * kDegree)),
-        cos_e_(std::cos((r.start + r.length) * kDegree)),
-        sin_e_(std::sin((r.start + r.length) * kDegree)),
-        sin_delta2_(std::pow(std::sin(delta_deg_ * kDegree), 2)),
-        a_(static_cast<double>(a)),
-        b_(static_cast<double>(b)) {}
-  double delta_deg() const { return delta_deg_; }
-  // Quarter k of the curve (angles 90 k to 90 k + 90, the screen quarter
-  // given by quarter_of): wholly outside the arc, wholly inside and more
-  // than delta from its ends, or neither ("near": each pixel is sided).
-  Side quarter(int k, const ArcRange& r) const {
-    constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
-    const double q0 = 90.0 * k - kMargin, q_len = 90.0 + 2 * kMargin;
-    const double a0 = r.start - kMargin, a_len = r.length + 2 * kMargin;
-    if (mod360(q0 - a0) > a_len && mod360(a0 - q0) > q_len) return outside;
-    const double inner = delta_deg_ + kMargin;
-    if (mod360(90.0 * k - inner - r.start) + 90.0 + 2 * inner <= r.length) return inside;
-    return near;
+  struct Pixel {
+    long long index;  // in the walk
+    int k;
+    long long u, v;
+  };
+  void consider(const Pixel& px, double offset) {
+    if (offset < first_off_ || (offset == first_off_ && earlier(px, first_))) {
+      first_off_ = offset;
+      first_ = px;
+    }
+    if (offset > last_off_ || (offset == last_off_ && earlier(px, last_))) {
+      last_off_ = offset;
+      last_ = px;
+    }
   }
-  // The quarter of the image at screen offset (du, dv); pixels on an axis
-  // go to a quarter whose closed range holds their angle.
-  static int quarter_of(long long du, long long dv) {
-    return dv <= 0 ? (du >= 0 ? 0 : 1) : (du < 0 ? 2 : 3);
-  }
-  // The image at screen offset (du, dv) of the curve's centre.
-  Side side(long long du, long long dv) const {
-    const double px = static_cast<double>(du) * b_, py = static_cast<double>(-dv) * a_;
-    const double cs = cos_s_ * py - sin_s_ * px, ce = cos_e_ * py - sin_e_ * px;
-    const double limit = sin_delta2_ * (px * px + py * py);
-    if (cs * cs <= limit || ce * ce <= limit) return near;
-    bool in;
-    if (length_ == 0)
-      in = false;  // only pixels on the ray itself, which are near
-    else if (length_ < 180)
-      in = cs > 0 && ce < 0;
-    else if (length_ == 180)
-      in = cs > 0;
-    else
-      in = !(cs < 0 && ce > 0);  // outside: the part from the end round to the start
-    return in ? inside : outside;
-  }
+  const Pixel& first() const { return first_; }
+  const Pixel& last() const { return last_; }
 
  private:
-  double length_, delta_deg_, cos_s_, sin_s_, cos_e_, sin_e_, sin_delta2_, a_, b_;
+  static bool earlier(const Pixel& x, const Pixel& y) {
+    return x.index < y.index || (x.index == y.index && x.k < y.k);
+  }
+  double first_off_ = 1e9, last_off_ = -1e9;
+  Pixel first_{}, last_{};
 };
 
-// A whole thick outline whose band all lies on the screen: the same pixels
-// as plot_curve_pixel puts, stored without clipping. The box is symmetric
-// about the centre (the axis pixels (0, b) and (a, 0) are drawn and
-// mirrored), so the quarter's reach gives it.
-// Returns the smallest u of the pixels on the axis v = 0.
-long long draw_visible_thick_outline(Plotter& p, long long cx, long long cy, long long a,
-                                     long long b, std::uint8_t c) {
-  std::uint8_t* const pixels = p.surface().pixels.data();
-  long long reach_u = 0, reach_v = 0, axis_u = a;
-  long n = 0;
-  detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
-    reach_u = std::max(reach_u, u + (steep ? 1 : 0));
-    reach_v = std::max(reach_v, v + (steep ? 0 : 1));
-    if (v == 0) axis_u = std::min(axis_u, u);
-    mirror(u, v, a, b, false, [&](long long du, long long dv, double) {
-      std::uint8_t* at = pixels + (cy + dv) * kScreenWidth + (cx + du);
-      if (steep) {
-        at[-1] = c;
-        at[0] = c;
-        at[1] = c;
-      } else {
-        at[-kScreenWidth] = c;
-        at[0] = c;
-        at[kScreenWidth] = c;
-      }
-      n += 3;
-    });
-  });
-  p.wrote(static_cast<int>(cx - reach_u), static_cast<int>(cy - reach_v),
-          static_cast<int>(cx + reach_u), static_cast<int>(cy + reach_v), n);
-  return axis_u;
+// Stores the images in quadrant k of the pixels [from, to) of chunk q, one
+// pixel each; centre points at the curve's centre.
+template <int kSu, int kSv>
+void write_thin_in(std::uint8_t* centre, const detail::QuarterChunk& q, int from, int to,
+                   std::uint8_t color) {
+  for (int i = from; i < to; ++i) centre[kSv * kScreenWidth * q.v[i] + kSu * q.u[i]] = color;
 }
-
-// A whole thin outline whose pixels all lie on the screen, from the stored
-// quarter: each quarter pixel's images go through the two row pointers of
-// its rows. The first pixel (0, b) and the pixels on the axis v = 0 have two
-// images each, the others four. Returns the smallest u on the axis v = 0.
-long long draw_visible_thin_outline(Plotter& p, long long cx, long long cy, long long a,
-                                    long long b, std::uint8_t c) {
-  detail::QuarterCurve q;
-  detail::walk_quarter_into(a, b, q, [](int, int) { return false; });
-  std::uint8_t* const centre = p.surface().pixels.data() + cy * kScreenWidth + cx;
-  centre[-b * kScreenWidth] = c;
-  centre[b * kScreenWidth] = c;
-  for (int i = 1; i < q.axis; ++i) {
-    const long long row = q.v[i] * kScreenWidth;
-    const int u = q.u[i];
-    std::uint8_t* const up = centre - row;
-    std::uint8_t* const down = centre + row;
-    up[u] = c;
-    up[-u] = c;
-    down[-u] = c;
-    down[u] = c;
-  }
-  for (int i = q.axis; i < q.n; ++i) {
-    centre[q.u[i]] = c;
-    centre[-q.u[i]] = c;
-  }
-  const long long reach_u = q.u[q.n - 1];
-  p.wrote(static_cast<int>(cx - reach_u), static_cast<int>(cy - b), static_cast<int>(cx + reach_u),
-          static_cast<int>(cy + b), 2L * q.n + 2L * q.axis - 2);
-  return q.u[q.axis];
-}
-
-// The images of the stored quarter in screen quarter k (0 upper right, then
-// counter-clockwise): their offsets from the centre are (su u, sv v), and
-// image_angle gives their angles from the quarter angle.
-struct QuarterImage {
-  int su, sv;
-  static QuarterImage of(int k) { return {k == 0 || k == 3 ? 1 : -1, k <= 1 ? -1 : 1}; }
-};
-
-double image_angle(int k, double t) {
+void write_thin(std::uint8_t* centre, const detail::QuarterChunk& q, int k, int from, int to,
+                std::uint8_t color) {
   switch (k) {
     case 0:
-      return t;
+      return write_thin_in<1, -1>(centre, q, from, to, color);
     case 1:
-      return 180.0 - t;
+      return write_thin_in<-1, -1>(centre, q, from, to, color);
     case 2:
-      return 180.0 + t;
+      return write_thin_in<-1, 1>(centre, q, from, to, color);
     default:
-      return 360.0 - t;  // no pixel of the axis v = 0 has an image here
+      return write_thin_in<1, 1>(centre, q, from, to, color);
+  }
+}
+// The images in quadrants 0 and 1 (kSv -1) or 3 and 2 (kSv 1) of the
+// pixels [from, to), which share their rows.
+template <int kSv>
+void write_thin_pair(std::uint8_t* centre, const detail::QuarterChunk& q, int from, int to,
+                     std::uint8_t color) {
+  for (int i = from; i < to; ++i) {
+    std::uint8_t* const row = centre + kSv * kScreenWidth * q.v[i];
+    row[q.u[i]] = color;
+    row[-q.u[i]] = color;
   }
 }
 
-// A thin arc of a curve with QuarterCurve::fits, not whole. In each screen
-// quarter the images' angles run monotonically with the quarter's index, so
-// the arc's pixels there are at most two runs of indices, which change only
-// where a boundary ray crosses: the crossing is found by bisection on the
-// side of the ray, and a pixel gets its angle only when it lies on the ray
-// within rounding. The walk stops once it is past every crossing when the
-// arc reaches neither 0 nor 180 degrees. The first and last pixel are ends
-// of runs. Returns false, drawing nothing, when the arc holds no curve
-// pixel.
-bool draw_thin_arc(Plotter& p, long long cx, long long cy, long long a, long long b,
-                   const ArcRange& range, std::uint8_t c, ArcEnds* ends,
-                   const detail::QuarterCurve* walked) {
-  constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
-  // A pixel is surely on its side of a ray when its angle differs from the
-  // ray's by more than kBand radians: far more than rounding and the angle
-  // slack, far less than the angle between neighbouring pixels (above
-  // 1e-6 radians for curves that fit). kNudge degrees past a ray is clear
-  // of its slack and short of the other ray (whole degrees away, or the
-  // same ray).
-  constexpr double kBand = 2e-8, kNudge = 1e-5;
-  // The quarter angle t where each boundary ray crosses each screen quarter,
-  // with its cosine and sine (from the ray's).
-  struct Crossing {
-    int k;
-    double t, ct, st;
-  } crossings[8];
-  int n_crossings = 0, lowest = 0;
-  for (const double ray : {range.start, range.start + range.length}) {
-    const double cr = std::cos(ray * kDegree), sr = std::sin(ray * kDegree);
-    for (int k = 0; k < 4; ++k) {
-      const double d = mod360(ray - 90.0 * k + 180.0) - 180.0;
-      if (d < -kMargin || d > 90.0 + kMargin) continue;
-      // t is ray, 180 - ray, ray - 180 or 360 - ray.
-      const double t = k % 2 == 0 ? d : 90.0 - d;
-      crossings[n_crossings] = {k, t, k == 0 || k == 3 ? cr : -cr, k <= 1 ? sr : -sr};
-      if (t < crossings[lowest].t) lowest = n_crossings;
-      ++n_crossings;
-    }
-  }
-  auto arc_reaches = [&](double angle) {
-    return mod360(angle - range.start + kMargin) <= range.length + 2 * kMargin;
-  };
-  const bool stops = !arc_reaches(0.0) && !arc_reaches(180.0) && crossings[lowest].t > kMargin;
+// Counts and boxes the thin images in quadrant k of the pixels [from, to)
+// of chunk q, written into the surface: the run is monotone in both
+// directions, so its ends bound it.
+void account_thin(Plotter& p, const Curve& c, const detail::QuarterChunk& q, int k, int from,
+                  int to) {
+  const long long xa = c.cx + sign_u(k) * q.u[from], xb = c.cx + sign_u(k) * q.u[to - 1];
+  const long long ya = c.cy + sign_v(k) * q.v[from], yb = c.cy + sign_v(k) * q.v[to - 1];
+  p.wrote(static_cast<int>(std::min(xa, xb)), static_cast<int>(std::min(ya, yb)),
+          static_cast<int>(std::max(xa, xb)), static_cast<int>(std::max(ya, yb)), to - from);
+}
 
-  // A whole quarter walked already serves as well as one that stops: the
-  // pixels past the stop are all off the arc and beside no crossing.
-  detail::QuarterCurve own;
-  const detail::QuarterCurve& q = walked ? *walked : own;
-  const double fa = static_cast<double>(a), fb = static_cast<double>(b);
-  if (walked == nullptr) {
-    if (stops) {
-      // Stop where the quarter angle is more than kMargin below the lowest
-      // crossing: the cross product with that ray is r sin(angle
-      // difference), r at most va + ub.
-      const double ct = crossings[lowest].ct, st = crossings[lowest].st;
-      constexpr double kSinMargin = 0.017452406437283512;  // sin(kMargin degrees)
-      detail::walk_quarter_into(a, b, own, [&](int u, int v) {
-        const double va = v * fa, ub = u * fb;
-        return va * ct - ub * st < -kSinMargin * (va + ub);
-      });
-    } else {
-      detail::walk_quarter_into(a, b, own, [](int, int) { return false; });
-    }
-  }
-
-  // Offset from the start of the image of pixel i in quarter k.
-  auto offset_at = [&](int k, int i) {
-    return offset_from_start(range, image_angle(k, quarter_angle(q.u[i], q.v[i], a, b)));
-  };
-  const double limit = range.length + kAngleSlack;
-
-  // The arc's pixels: at most two runs per quarter (the tail joins one).
-  struct Run {
-    int k, from, to;  // indices [from, to) of quarter k
-  } runs[16];
-  int n_runs = 0;
-  // The first pixel has the least offset from the start, the last the
-  // greatest; of equal offsets the one met first in the walk (by index,
-  // then quarter) counts.
-  struct End {
-    double off;
-    int i, k;
-  };
-  End first{1e9, 0, 0}, last{-1e9, 0, 0};
-  auto earlier = [](const End& x, const End& y) { return x.i < y.i || (x.i == y.i && x.k < y.k); };
-  auto consider = [&](int k, int i, double off) {
-    const End e{off, i, k};
-    if (off < first.off || (off == first.off && earlier(e, first))) first = e;
-    if (off > last.off || (off == last.off && earlier(e, last))) last = e;
-  };
-  // Pixels [from, to) of quarter k, all in the arc or all out, no boundary
-  // ray between them: their offsets run monotonically, so only the ends can
-  // be first or last. On the axis v = 0 (tail) all have one angle and the
-  // first of them counts.
-  auto piece = [&](int k, int from, int to, bool in, bool tail) {
-    if (!in || from >= to) return;
-    if (n_runs > 0 && runs[n_runs - 1].k == k && runs[n_runs - 1].to == from)
-      runs[n_runs - 1].to = to;
-    else
-      runs[n_runs++] = {k, from, to};
-    if (ends == nullptr) return;
-    consider(k, from, offset_at(k, from));
-    if (!tail && to - 1 != from) consider(k, to - 1, offset_at(k, to - 1));
-  };
-
-  for (int k = 0; k < 4; ++k) {
-    const int lo = k == 0 || k == 3 ? 0 : 1;
-    const int hi = k <= 1 ? q.n : std::min(q.axis, q.n);
-    // Pixels on the axis v = 0 (quarters 0 and 1 only) all have the angle
-    // of the axis; the others' angles differ from pixel to pixel by far more
-    // than the band below.
-    const int body = std::min(hi, q.axis);
-    if (lo < body) {
-      // This quarter's crossings: the index where the quarter angle drops
-      // below each, found by bisection on the side of the ray, and the at
-      // most one pixel beside it so near the ray (within kBand radians) that
-      // only its angle can tell its side.
-      struct Cut {
-        double t;
-        int at;
-      } cuts[2];
-      int n_cuts = 0, near[4], n_near = 0;
-      auto add_near = [&](int i) {  // kept in order, each once
-        int at = n_near;
-        while (at > 0 && near[at - 1] > i) --at;
-        if (at > 0 && near[at - 1] == i) return;
-        for (int m = n_near; m > at; --m) near[m] = near[m - 1];
-        near[at] = i;
-        ++n_near;
-      };
-      for (int j = 0; j < n_crossings; ++j) {
-        if (crossings[j].k != k) continue;
-        const double t = crossings[j].t;
-        int low = lo, high = body;
-        if (t > 90.0) {
-          high = lo;
-        } else if (t < 0.0) {
-          low = body;
-        } else {
-          const double ct = crossings[j].ct, st = crossings[j].st;
-          while (low < high) {
-            const int mid = low + (high - low) / 2;
-            if (q.v[mid] * fa * ct < q.u[mid] * fb * st)
-              high = mid;
-            else
-              low = mid + 1;
-          }
-          for (const int i : {low - 1, low}) {
-            if (i < lo || i >= body) continue;
-            const double va = q.v[i] * fa, ub = q.u[i] * fb;
-            if (std::abs(va * ct - ub * st) <= kBand * (va + ub)) add_near(i);
-          }
-        }
-        cuts[n_cuts++] = {t, low};
-      }
-      if (n_cuts == 2 && cuts[1].t > cuts[0].t) std::swap(cuts[0], cuts[1]);
-      // Between cuts every pixel clearly on its side is in or out as an
-      // angle just inside that stretch.
-      int e = 0;
-      for (int cell = 0; cell <= n_cuts; ++cell) {
-        const int from = cell == 0 ? lo : cuts[cell - 1].at;
-        const int to = cell == n_cuts ? body : cuts[cell].at;
-        const bool in = n_cuts == 0 ? in_arc(range, 90.0 * k + 45.0)
-                        : cell == 0 ? in_arc(range, image_angle(k, cuts[0].t + kNudge))
-                                    : in_arc(range, image_angle(k, cuts[cell - 1].t - kNudge));
-        int at = from;
-        for (; e < n_near && near[e] < to; ++e) {
-          const int i = near[e];
-          piece(k, at, i, in, false);
-          const double off = offset_at(k, i);
-          piece(k, i, i + 1, off <= limit, false);
-          at = i + 1;
-        }
-        piece(k, at, to, in, false);
-      }
-    }
-    if (body < hi) piece(k, body, hi, offset_at(k, body) <= limit, true);
-  }
-  if (n_runs == 0) return false;
-
-  // Draw the runs. Each image of a run is a monotone piece, so its ends
-  // bound it.
-  const bool visible = p.inside(cx - a, cy - b) && p.inside(cx + a, cy + b);
-  if (visible) {
-    for (int r = 0; r < n_runs; ++r) {
-      const Run& run = runs[r];
-      const QuarterImage im = QuarterImage::of(run.k);
-      const long long x0 = cx + im.su * q.u[run.from], x1 = cx + im.su * q.u[run.to - 1];
-      const long long y0 = cy + im.sv * q.v[run.from], y1 = cy + im.sv * q.v[run.to - 1];
-      p.wrote(static_cast<int>(std::min(x0, x1)), static_cast<int>(std::min(y0, y1)),
-              static_cast<int>(std::max(x0, x1)), static_cast<int>(std::max(y0, y1)),
-              run.to - run.from);
-    }
-    // Quarters 0 and 1 share the rows above the centre, 3 and 2 those
-    // below: where the one run of each covers the same indices, both
-    // images go through one row pointer.
-    std::uint8_t* const centre = p.surface().pixels.data() + cy * kScreenWidth + cx;
-    for (const int right : {0, 3}) {
-      const int left = right == 0 ? 1 : 2;
-      const long long step_v = QuarterImage::of(right).sv * kScreenWidth;
-      int in_right = 0, in_left = 0, from = 0, to = 0;
-      for (int r = 0; r < n_runs; ++r) {
-        if (runs[r].k == right) ++in_right;
-        if (runs[r].k == left) ++in_left;
-      }
-      if (in_right == 1 && in_left == 1)
-        for (int r = 0; r < n_runs; ++r)
-          if (runs[r].k == right)
-            for (int l = 0; l < n_runs; ++l)
-              if (runs[l].k == left) {
-                from = std::max(runs[r].from, runs[l].from);
-                to = std::min(runs[r].to, runs[l].to);
-              }
-      if (from >= to) from = to = 0;
-      for (int i = from; i < to; ++i) {
-        std::uint8_t* const row = centre + q.v[i] * step_v;
-        row[q.u[i]] = c;
-        row[-q.u[i]] = c;
-      }
-      // The rest of each run alone.
-      for (int r = 0; r < n_runs; ++r) {
-        const Run& run = runs[r];
-        if (run.k != right && run.k != left) continue;
-        const int su = QuarterImage::of(run.k).su;
-        for (int i = run.from; i < std::min(run.to, from); ++i)
-          centre[q.v[i] * step_v + su * q.u[i]] = c;
-        for (int i = std::max(run.from, to); i < run.to; ++i)
-          centre[q.v[i] * step_v + su * q.u[i]] = c;
-      }
-    }
+// Draws the images in quadrant k of the pixels [from, to) of chunk q.
+template <bool kOnScreen>
+void draw_run(Plotter& p, const Curve& c, const Pen& pen, const detail::QuarterChunk& q, int k,
+              int from, int to) {
+  const long long su = sign_u(k), sv = sign_v(k);
+  if constexpr (!kOnScreen) {
+    for (int i = from; i < to; ++i)
+      plot_curve_pixel(p, c.cx + su * q.u[i], c.cy + sv * q.v[i], q.steep[i], pen);
   } else {
-    for (int r = 0; r < n_runs; ++r) {
-      const Run& run = runs[r];
-      const QuarterImage im = QuarterImage::of(run.k);
-      for (int i = run.from; i < run.to; ++i) p.pixel(cx + im.su * q.u[i], cy + im.sv * q.v[i], c);
+    // Straight into the surface, counted and boxed here.
+    std::uint8_t* const centre = p.surface().pixels.data() + c.cy * kScreenWidth + c.cx;
+    const std::uint8_t color = pen.color;
+    if (pen.thickness != 3) {
+      write_thin(centre, q, k, from, to, color);
+      account_thin(p, c, q, k, from, to);
+      return;
     }
+    // The box, from the centre.
+    long long x1 = kScreenWidth, y1 = kScreenHeight, x2 = -kScreenWidth, y2 = -kScreenHeight;
+    for (int i = from; i < to; ++i) {
+      const long long du = su * q.u[i], dv = sv * q.v[i];
+      const long long across = q.steep[i] ? 1 : kScreenWidth;  // a thick pixel's neighbours
+      std::uint8_t* const at = centre + dv * kScreenWidth + du;
+      at[-across] = color;
+      at[0] = color;
+      at[across] = color;
+      const long long ox = q.steep[i] ? 1 : 0, oy = 1 - ox;
+      x1 = std::min(x1, du - ox);
+      x2 = std::max(x2, du + ox);
+      y1 = std::min(y1, dv - oy);
+      y2 = std::max(y2, dv + oy);
+    }
+    p.wrote(static_cast<int>(c.cx + x1), static_cast<int>(c.cy + y1), static_cast<int>(c.cx + x2),
+            static_cast<int>(c.cy + y2), 3L * (to - from));
   }
-  if (ends == nullptr) return true;
-  auto at = [&](const End& e, bool want_x) {
-    const QuarterImage im = QuarterImage::of(e.k);
-    return saturate(want_x ? cx + im.su * q.u[e.i] : cy + im.sv * q.v[e.i]);
+}
+
+// Draws the curve's pixels that the rule keeps and reports the first and
+// last of them (when ends is given); false, drawing nothing, when the rule
+// keeps no pixel.
+//
+// Along the walk the images in one quadrant run monotonically in angle, so
+// they fall into runs, each in one cell of ArcRule::side (a stretch between
+// the boundary lines) and all kept or all not, with each pixel whose side
+// is unsure between them; the pixels on the axis v = 0, which all have one
+// angle, make runs of their own. A run is found by bisection
+// from its first pixel, and only its ends can be the first or last pixel:
+// only they get their angles computed.
+template <bool kOnScreen>
+bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, ArcEnds* ends) {
+  const bool flat = c.a == 0 || c.b == 0;
+  ArcRule::Quadrant quadrants[4];
+  for (int k = 0; k < 4; ++k) quadrants[k] = rule.quadrant(k);
+  ArcEndsFinder finder;
+  bool any = false;
+  struct Decision {
+    bool sure, kept;
+    int cell;
   };
-  *ends = {at(first, true), at(first, false), at(last, true), at(last, false)};
+  // The image in quadrant k of pixel i of chunk q.
+  auto decide = [&](const detail::QuarterChunk& q, int k, int i) {
+    const long long u = q.u[i], v = q.v[i];
+    Decision d{true, true, 0};
+    if (quadrants[k] == ArcRule::Quadrant::mixed) {
+      const ArcRule::Side side = rule.side(static_cast<double>(sign_u(k) * u) * c.b,
+                                           static_cast<double>(-sign_v(k) * v) * c.a);
+      d = {side.sure,
+           side.sure || side.kept ? side.kept : rule.keeps_angle(curve_angle(c, k, u, v)),
+           side.cell};
+    }
+    if (v == 0) d.cell += 4;
+    return d;
+  };
+  auto consider = [&](const detail::QuarterChunk& q, int k, int i) {
+    finder.consider({q.first + i, k, q.u[i], q.v[i]},
+                    rule.offset(curve_angle(c, k, q.u[i], q.v[i])));
+  };
+  // The kept runs of the chunk in each quadrant, drawn when the chunk is
+  // done. On the screen with a thin pen, where quadrants 0 and 1 (or 3 and
+  // 2) hold one run each, the pixels the two have in common are written
+  // through one row pointer.
+  struct Run {
+    int from, to;
+  };
+  constexpr int kRuns = 8;
+  Run runs[4][kRuns];
+  int n_runs[4] = {};
+  auto draw_runs = [&](const detail::QuarterChunk& q, int k) {
+    for (int r = 0; r < n_runs[k]; ++r)
+      draw_run<kOnScreen>(p, c, pen, q, k, runs[k][r].from, runs[k][r].to);
+    n_runs[k] = 0;
+  };
+  auto add_run = [&](const detail::QuarterChunk& q, int k, int from, int to) {
+    any = true;
+    if (n_runs[k] > 0 && runs[k][n_runs[k] - 1].to == from) {
+      runs[k][n_runs[k] - 1].to = to;
+      return;
+    }
+    if (n_runs[k] == kRuns) draw_runs(q, k);
+    runs[k][n_runs[k]++] = {from, to};
+  };
+  auto draw_chunk = [&](const detail::QuarterChunk& q) {
+    if constexpr (kOnScreen) {
+      std::uint8_t* const centre = p.surface().pixels.data() + c.cy * kScreenWidth + c.cx;
+      for (const int right : {0, 3}) {
+        const int left = right == 0 ? 1 : 2;
+        if (pen.thickness == 3 || n_runs[right] != 1 || n_runs[left] != 1) continue;
+        const Run r = runs[right][0], l = runs[left][0];
+        const int from = std::max(r.from, l.from), to = std::min(r.to, l.to);
+        if (from >= to) continue;
+        if (right == 0)
+          write_thin_pair<-1>(centre, q, from, to, pen.color);
+        else
+          write_thin_pair<1>(centre, q, from, to, pen.color);
+        for (const int k : {right, left}) {
+          const Run run = k == right ? r : l;
+          write_thin(centre, q, k, run.from, from, pen.color);
+          write_thin(centre, q, k, to, run.to, pen.color);
+          account_thin(p, c, q, k, run.from, run.to);
+          n_runs[k] = 0;
+        }
+      }
+    }
+    for (int k = 0; k < 4; ++k) draw_runs(q, k);
+  };
+  auto quadrant = [&](const detail::QuarterChunk& q, int k) {
+    if (quadrants[k] == ArcRule::Quadrant::outside) return;
+    const auto [lo, axis, hi] = images_in(q, k, flat);
+    if (quadrants[k] == ArcRule::Quadrant::inside) {
+      // Kept whole: the pixels off the axis v = 0, then those on it.
+      for (const auto& [from, to] : {std::pair{lo, axis}, std::pair{axis, hi}}) {
+        if (from == to) continue;
+        add_run(q, k, from, to);
+        if (ends != nullptr) {
+          consider(q, k, from);
+          consider(q, k, to - 1);
+        }
+      }
+      return;
+    }
+    for (int i = lo; i < hi;) {
+      const Decision d = decide(q, k, i);
+      int end = i + 1;
+      if (d.sure) {
+        auto same = [&](int m) {
+          const Decision e = decide(q, k, m);
+          return e.sure && e.cell == d.cell;
+        };
+        // Pixels i .. good are in the run; bad, if below hi, is not.
+        int good = i, bad = hi;
+        while (bad - good > 1) {
+          const int mid = good + (bad - good) / 2;
+          (same(mid) ? good : bad) = mid;
+        }
+        end = bad;
+      }
+      if (d.kept) {
+        add_run(q, k, i, end);
+        if (ends != nullptr) {
+          consider(q, k, i);
+          if (end - 1 != i) consider(q, k, end - 1);
+        }
+      }
+      i = end;
+    }
+  };
+  // The walk's quarter angle only falls: below the least one the rule can
+  // keep, nothing more is kept.
+  const double lowest = rule.lowest_quarter_angle() * kDegree;
+  const double cos_lowest = std::cos(lowest) * c.a, sin_lowest = std::sin(lowest) * c.b;
+  detail::QuarterChunk chunk;
+  detail::walk_quarter_chunks(
+      c.a, c.b, chunk,
+      [&](const detail::QuarterChunk& q) {
+        for (int k = 0; k < 4; ++k) quadrant(q, k);
+        draw_chunk(q);
+      },
+      [&](long long u, long long v) {
+        return static_cast<double>(v) * cos_lowest >= static_cast<double>(u) * sin_lowest;
+      });
+  if (!any) return false;
+  if (ends == nullptr) return true;
+  auto at = [&](const ArcEndsFinder::Pixel& px, bool want_x) {
+    return saturate(want_x ? c.cx + sign_u(px.k) * px.u : c.cy + sign_v(px.k) * px.v);
+  };
+  // A whole outline starts and ends at the same pixel.
+  const ArcEndsFinder::Pixel& last_px = rule.range().whole ? finder.first() : finder.last();
+  *ends = {at(finder.first(), true), at(finder.first(), false), at(last_px, true),
+           at(last_px, false)};
   return true;
 }
 
-// Draws the curve (or the arc of it) and reports its end pixels. walked,
-// when given, is the whole quarter of a curve with QuarterCurve::fits,
-// walked already by the caller.
-void draw_curve(Plotter& p, long long cx, long long cy, long long a, long long b,
-                const ArcRange& range, const Pen& pen, ArcEnds* ends,
-                const detail::QuarterCurve* walked = nullptr) {
-  if (a == 0 && b == 0) {
-    plot_curve_pixel(p, cx, cy, false, pen);
-    if (ends) *ends = {saturate(cx), saturate(cy), saturate(cx), saturate(cy)};
-    return;
-  }
-  const bool off_screen = curve_off_screen(cx, cy, a, b);
-  if (range.whole && (ends == nullptr || (a > 0 && b > 0 && !off_screen))) {
-    // A whole outline starts and ends at its first pixel of angle 0: the
-    // first on the axis v = 0 in the walk's order (the walk ends on that
-    // axis; no pixel off it comes within the angle slack of 0).
-    long long axis_u = a;
-    const long long margin = pen.thickness == 3 ? 1 : 0;
-    if (off_screen) return;  // only without ends, as tested above
-    if (a > 0 && b > 0 && p.inside(cx - a - margin, cy - b - margin) &&
-        p.inside(cx + a + margin, cy + b + margin)) {
-      axis_u = pen.thickness == 3 ? draw_visible_thick_outline(p, cx, cy, a, b, pen.color)
-                                  : draw_visible_thin_outline(p, cx, cy, a, b, pen.color);
-    } else {
-      detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
-        if (v == 0) axis_u = std::min(axis_u, u);
-        mirror(u, v, a, b, false, [&](long long du, long long dv, double) {
-          plot_curve_pixel(p, cx + du, cy + dv, steep, pen);
-        });
-      });
-    }
-    if (ends) *ends = {saturate(cx + axis_u), saturate(cy), saturate(cx + axis_u), saturate(cy)};
-    return;
-  }
-  if (off_screen) {
-    // Nothing to draw: the ends are the ideal points, rounded.
-    const double s = range.start * kDegree;
-    const double e = range.whole ? s : (range.start + range.length) * kDegree;
-    if (ends)
-      *ends = {saturate(std::llround(cx + a * std::cos(s))),
-               saturate(std::llround(cy - b * std::sin(s))),
-               saturate(std::llround(cx + a * std::cos(e))),
-               saturate(std::llround(cy - b * std::sin(e)))};
-    return;
-  }
-  if (!range.whole && pen.thickness != 3 && detail::QuarterCurve::fits(a, b) &&
-      draw_thin_arc(p, cx, cy, a, b, range, pen.color, ends, walked))
-    return;
-  // With angles: find the first and last pixel of the arc on the way.
-  double first_off = 1e9, last_off = -1e9, nearest = 1e9;
-  long long fx = cx, fy = cy, lx = cx, ly = cy, nx = cx, ny = cy;
-  bool nearest_steep = false, any = false;
-  // One pixel of known angle t: the nearest to the start, and if it is on
-  // the arc, drawn (when draw) and the first and last by angle.
-  auto track = [&](long long x, long long y, bool steep, double t, bool draw) {
-    const double off = offset_from_start(range, t);
-    const double dist = std::min(off, 360.0 - off);
-    if (dist < nearest) {
-      nearest = dist;
-      nx = x;
-      ny = y;
-      nearest_steep = steep;
-    }
-    if (!(range.whole || off <= range.length + kAngleSlack)) return;
-    any = true;
-    if (draw) plot_curve_pixel(p, x, y, steep, pen);
-    if (off < first_off) {
-      first_off = off;
-      fx = x;
-      fy = y;
-    }
-    if (off > last_off) {
-      last_off = off;
-      lx = x;
-      ly = y;
-    }
+// Draws the one curve pixel nearest the start angle, the arc's both ends;
+// of equal distances the one met first in the walk. In each quadrant the
+// angle runs monotonically along the walk, so its distance from the start
+// falls until the start is passed and rises after (or the other way round
+// about the opposite direction): the nearest pixel ends the quadrant's
+// pixels or lies beside where the start is passed, which bisection on the
+// side of the start finds. The pixels on the axis v = 0 of a curve that is
+// not flat all have one angle: the first of them stands for them.
+void draw_nearest(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, ArcEnds* ends) {
+  const bool flat = c.a == 0 || c.b == 0;
+  struct Nearest {
+    double distance = 1e9;
+    long long index = 0;
+    int k = 0;
+    long long x = 0, y = 0;
+    bool steep = false;
+  } best;
+  auto consider = [&](const detail::QuarterChunk& q, int k, int i) {
+    const double off = rule.offset(curve_angle(c, k, q.u[i], q.v[i]));
+    const double distance = std::min(off, 360.0 - off);
+    const long long index = q.first + i;
+    if (distance < best.distance ||
+        (distance == best.distance && (index < best.index || (index == best.index && k < best.k))))
+      best = {distance, index, k, c.cx + sign_u(k) * q.u[i], c.cy + sign_v(k) * q.v[i], q.steep[i]};
   };
-  auto exact_pass = [&](bool draw) {
-    detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
-      mirror(u, v, a, b, true, [&](long long du, long long dv, double t) {
-        track(cx + du, cy + dv, steep, t, draw);
-      });
-    });
-  };
-  if (range.whole || a == 0 || b == 0) {
-    exact_pass(true);
-  } else {
-    // Angles only near the boundary lines; elsewhere the side decides. The
-    // first and last pixel are near the boundaries, unless the arc holds
-    // none near them: then one more pass finds them by angle, drawing nothing.
-    const ArcSides sides(range, a, b);
-    const ArcSides::Side quarters[4] = {sides.quarter(0, range), sides.quarter(1, range),
-                                        sides.quarter(2, range), sides.quarter(3, range)};
-    bool far_inside = false;
-    detail::walk_quadrant(a, b, [&](long long u, long long v, bool steep) {
-      mirror_lazy(u, v, a, b, [&](long long du, long long dv, auto&& angle) {
-        const ArcSides::Side quarter = quarters[ArcSides::quarter_of(du, dv)];
-        if (quarter == ArcSides::outside) return;
-        switch (quarter == ArcSides::inside ? ArcSides::inside : sides.side(du, dv)) {
-          case ArcSides::near:
-            track(cx + du, cy + dv, steep, angle(), true);
-            break;
-          case ArcSides::inside:
-            far_inside = true;
-            plot_curve_pixel(p, cx + du, cy + dv, steep, pen);
-            break;
-          case ArcSides::outside:
-            break;
+  detail::QuarterChunk chunk;
+  detail::walk_quarter_chunks(
+      c.a, c.b, chunk,
+      [&](const detail::QuarterChunk& q) {
+        for (int k = 0; k < 4; ++k) {
+          const auto [lo, axis, hi] = images_in(q, k, flat);
+          if (axis < hi) consider(q, k, axis);
+          if (lo == axis) continue;
+          // Counter-clockwise of the start by less than a half turn.
+          auto after = [&](int i) {
+            return rule.offset(curve_angle(c, k, q.u[i], q.v[i])) < 180.0;
+          };
+          const bool first_after = after(lo);
+          int good = lo, bad = axis;
+          while (bad - good > 1) {
+            const int mid = good + (bad - good) / 2;
+            (after(mid) == first_after ? good : bad) = mid;
+          }
+          consider(q, k, lo);
+          consider(q, k, axis - 1);
+          for (int i = std::max(lo, bad - 2); i <= std::min(axis - 1, bad + 1); ++i)
+            consider(q, k, i);
         }
-      });
-    });
-    const double margin = sides.delta_deg() / 2;
-    const bool ends_known =
-        any && (!far_inside || (first_off < margin && last_off > range.length - margin));
-    if (!ends_known) {
-      any = false;
-      first_off = 1e9;
-      last_off = -1e9;
-      nearest = 1e9;
-      exact_pass(false);
-    }
+      },
+      [](long long, long long) { return true; });
+  plot_curve_pixel(p, best.x, best.y, best.steep, pen);
+  if (ends) *ends = {saturate(best.x), saturate(best.y), saturate(best.x), saturate(best.y)};
+}
+
+// Draws the curve (or the arc of it) and reports its end pixels.
+void draw_curve(Plotter& p, const Curve& c, const ArcRange& range, const Pen& pen, ArcEnds* ends) {
+  if (c.a == 0 && c.b == 0) {
+    plot_curve_pixel(p, c.cx, c.cy, false, pen);
+    if (ends) *ends = {saturate(c.cx), saturate(c.cy), saturate(c.cx), saturate(c.cy)};
+    return;
   }
-  if (!any) {
-    plot_curve_pixel(p, nx, ny, nearest_steep, pen);
-    fx = lx = nx;
-    fy = ly = ny;
-  }
-  // A whole outline starts and ends at the same pixel.
-  if (range.whole) {
-    lx = fx;
-    ly = fy;
-  }
-  if (ends) *ends = {saturate(fx), saturate(fy), saturate(lx), saturate(ly)};
+  if (ends == nullptr && curve_off_screen(c)) return;
+  const ArcRule rule(range);
+  const long long m = pen.thickness == 3 ? 1 : 0;
+  const bool on_screen =
+      p.inside(c.cx - c.a - m, c.cy - c.b - m) && p.inside(c.cx + c.a + m, c.cy + c.b + m);
+  const bool drawn =
+      on_screen ? draw_kept<true>(p, c, rule, pen, ends) : draw_kept<false>(p, c, rule, pen, ends);
+  if (!drawn) draw_nearest(p, c, rule, pen, ends);
+}
+
+// The curve of centre (cx, cy) in the target's coordinates, in the
+// surface's.
+Curve curve_of(const Target& t, int cx, int cy, int rx, int ry) {
+  return {t.origin.x + static_cast<long long>(cx), t.origin.y + static_cast<long long>(cy), rx, ry};
 }
 
 // Ends in surface coordinates as the target's.
@@ -639,38 +471,173 @@ bool radii_drawable(int rx, int ry) {
   return rx >= 0 && ry >= 0 && rx <= detail::kMaxRadius && ry <= detail::kMaxRadius;
 }
 
-// The whole inside: each row is one span.
-struct KeepAll {};
-
-// Fills, row by row, the pixels strictly inside the curve: each row whole
-// with KeepAll, else through fill_row(y, dy_up, xa, xb), which gets each row
-// on the screen, dy_up rows above the centre, with its inside's pixels
-// xa..xb clipped to the screen.
+// Fills, row by row, the pixels strictly inside the curve, through
+// fill_row(y, dy_up, xa, xb), which gets each row on the screen, dy_up rows
+// above the centre, with its inside's pixels xa..xb clipped to the screen.
 template <class FillRow>
-void fill_inside(Plotter& p, long long cx, long long cy, long long a, long long b, const Fill& fill,
-                 FillRow&& fill_row) {
-  if (a == 0 || b == 0) return;  // a point or a segment has no inside
-  if (cx + a < 0 || cx - a >= kScreenWidth || cy + b < 0 || cy - b >= kScreenHeight) return;
+void fill_inside(const Curve& c, FillRow&& fill_row) {
+  if (c.a == 0 || c.b == 0) return;  // a point or a segment has no inside
+  if (c.cx + c.a < 0 || c.cx - c.a >= kScreenWidth || c.cy + c.b < 0 || c.cy - c.b >= kScreenHeight)
+    return;
   long long last_row = -1;
-  const Rect& clip = p.clip();
   auto row = [&](long long y, long long dy_up, long long half) {
-    if (y < clip.y1 || y > clip.y2 || half <= 0) return;
-    if constexpr (std::is_same_v<std::decay_t<FillRow>, KeepAll>) {
-      p.span(cx - half + 1, cx + half - 1, y, fill);
-    } else {
-      const long long xa = std::max<long long>(cx - half + 1, clip.x1);
-      const long long xb = std::min<long long>(cx + half - 1, clip.x2);
-      if (xa <= xb) fill_row(y, dy_up, xa, xb);
-    }
+    if (y < 0 || y >= kScreenHeight || half <= 0) return;
+    const long long xa = std::max<long long>(c.cx - half + 1, 0);
+    const long long xb = std::min<long long>(c.cx + half - 1, kScreenWidth - 1);
+    if (xa <= xb) fill_row(y, dy_up, xa, xb);
   };
-  detail::walk_quadrant(a, b, [&](long long u, long long v, bool) {
-    if (v == last_row) return;  // the first pixel of a row is its innermost
+  detail::walk_quarter(c.a, c.b, [&](long long u, long long v, bool) {
+    if (v == last_row) return true;  // the first pixel of a row is its innermost
     last_row = v;
-    if (v == b) return;  // the top row has nothing inside
-    row(cy - v, v, u);
-    if (v != 0) row(cy + v, -v, u);
+    if (v == c.b) return true;  // the top row has nothing inside
+    row(c.cy - v, v, u);
+    if (v != 0) row(c.cy + v, -v, u);
+    return true;
   });
 }
+
+// The inside of a pie slice: the pixels whose angle, seen from the centre,
+// the arc's rule keeps, and the centre itself. Along a row above or below
+// the centre this changes only where the row crosses a boundary ray, so a
+// row is whole stretches between those crossings; only the pixels within
+// the angle slack's reach of a crossing (a window) are decided one by one.
+// On the centre's row the centre divides it instead.
+class PieInside {
+ public:
+  PieInside(const ArcRule& rule, long long radius) : rule_(rule) {
+    // Left of every crossing a row runs towards 180 degrees: from below
+    // above the centre, from above below it. Boundaries are whole degrees,
+    // so just short of 180 is kept as 179.5 is, just past it as 180.5.
+    above_.left_kept = rule.keeps_angle(179.5);
+    below_.left_kept = rule.keeps_angle(180.5);
+    for (int i = 0; i < 2; ++i) {
+      const ArcRule::Ray& ray = rule.ray(i);
+      if (ray.s == 0) continue;  // along the centre's row
+      Half& half = ray.s > 0 ? above_ : below_;
+      Crossing& x = half.rays[half.count++];
+      x.cot = ray.c / ray.s;
+      // A pixel of the inside is less than 2 radius + 2 from the centre; at
+      // a distance h along the row from the crossing it is h |s| from the
+      // ray's line, so beyond the reach its angle differs from the ray's by
+      // more than the slack. The 1e-3 pixel covers the rounding of the
+      // crossing. (Below 1 pixel for every drawable radius, so that a
+      // lattice ray's window is its one pixel on the ray.)
+      x.reach =
+          detail::kAngleSlack * kDegree * static_cast<double>(2 * radius + 2) / std::abs(ray.s) +
+          1e-3;
+    }
+  }
+
+  // Fills the kept pixels xa..xb (on the screen, xa <= xb) of row y, dy_up
+  // rows above the centre cx.
+  void fill_row(Plotter& p, long long cx, long long y, long long dy_up, long long xa, long long xb,
+                const Fill& fill) const {
+    const long long lo = xa - cx, hi = xb - cx;
+    Window windows[2];
+    int n = 0;
+    bool kept;  // the stretch left of the windows
+    if (dy_up == 0) {
+      windows[n++] = {std::clamp(0LL, lo, hi + 1), std::clamp(0LL, lo - 1, hi)};
+      kept = lo < 0 && keeps(lo, 0);
+    } else {
+      const Half& half = dy_up > 0 ? above_ : below_;
+      if (half.count == 0 && !half.left_kept) return;  // a half the slice keeps nothing of
+      for (int i = 0; i < half.count; ++i) windows[n++] = window(half.rays[i], dy_up, lo, hi);
+      if (n == 2 && windows[1].lo < windows[0].lo) std::swap(windows[0], windows[1]);
+      kept = half.left_kept;
+    }
+    RowSpans row(p, cx, y, fill);
+    long long x = lo;
+    for (int i = 0; i < n; ++i) {
+      const Window& w = windows[i];
+      row.piece(x, w.lo - 1, kept);
+      for (x = std::max(x, w.lo); x <= w.hi; ++x) row.piece(x, x, keeps(x, dy_up));
+      // Past a crossing the other side of its ray; on the centre's row the
+      // side right of the centre.
+      kept = dy_up == 0 ? (x <= hi && keeps(x, 0)) : !kept;
+    }
+    row.piece(x, hi, kept);
+    row.finish();
+  }
+
+ private:
+  // Where a row crosses a ray, the pixels lo..hi (none when hi = lo - 1, the
+  // crossing then lying between lo - 1 and lo), clipped to the row.
+  struct Window {
+    long long lo, hi;
+  };
+  struct Crossing {
+    double cot = 0, reach = 0;
+  };
+  // The rays that cross the rows above (or below) the centre, and whether
+  // such a row's pixels left of every crossing are kept.
+  struct Half {
+    int count = 0;
+    Crossing rays[2];
+    bool left_kept = false;
+  };
+
+  // One row's spans from pieces given left to right, in pixels from the
+  // centre: touching kept pieces make one span.
+  class RowSpans {
+   public:
+    RowSpans(Plotter& p, long long cx, long long y, const Fill& fill)
+        : p_(p), cx_(cx), y_(y), fill_(fill) {}
+    // Pixels from..to (none when to < from), all kept or all not.
+    void piece(long long from, long long to, bool in) {
+      if (to < from) return;
+      if (in) {
+        if (!open_) start_ = from;
+        open_ = true;
+        end_ = to;
+      } else {
+        finish();
+      }
+    }
+    void finish() {
+      if (open_) p_.span(cx_ + start_, cx_ + end_, y_, fill_);
+      open_ = false;
+    }
+
+   private:
+    Plotter& p_;
+    long long cx_, y_;
+    const Fill& fill_;
+    bool open_ = false;
+    long long start_ = 0, end_ = 0;
+  };
+
+  // Floor and ceiling of v, a crossing of a row and a ray: the rays are
+  // whole degrees, at least 1 degree off the rows, so v lies within 58
+  // times the largest radius of the centre, far inside the range of long
+  // long.
+  static long long floor_of(double v) {
+    const long long t = static_cast<long long>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
+  }
+  static long long ceil_of(double v) {
+    const long long t = static_cast<long long>(v);
+    return static_cast<double>(t) < v ? t + 1 : t;
+  }
+
+  static Window window(const Crossing& ray, long long dy_up, long long lo, long long hi) {
+    const double cross = ray.cot * static_cast<double>(dy_up);
+    return {std::clamp(ceil_of(cross - ray.reach), lo, hi + 1),
+            std::clamp(floor_of(cross + ray.reach), lo - 1, hi)};
+  }
+
+  bool keeps(long long dx, long long dy_up) const {
+    if (dx == 0 && dy_up == 0) return true;
+    const double x = static_cast<double>(dx), y = static_cast<double>(dy_up);
+    return rule_.keeps(x, y, [&] {
+      const int k = y >= 0 ? (x >= 0 ? 0 : 1) : (x < 0 ? 2 : 3);
+      return detail::angle_in_quadrant(k, std::atan2(std::abs(y), std::abs(x)) / kDegree);
+    });
+  }
+
+  const ArcRule& rule_;
+  Half above_, below_;
+};
 
 }  // namespace
 
@@ -681,9 +648,7 @@ long ellipse_arc(const Target& t, int cx, int cy, int start_deg, int end_deg, in
     if (ends) *ends = {cx, cy, cx, cy};
     return 0;
   }
-  const long long x = t.origin.x + static_cast<long long>(cx);
-  const long long y = t.origin.y + static_cast<long long>(cy);
-  draw_curve(p, x, y, rx, ry, arc_range(start_deg, end_deg), pen, ends);
+  draw_curve(p, curve_of(t, cx, cy, rx, ry), detail::arc_range(start_deg, end_deg), pen, ends);
   if (ends) *ends = relative(*ends, t.origin);
   return p.finish();
 }
@@ -692,56 +657,43 @@ long fill_ellipse(const Target& t, int cx, int cy, int rx, int ry, const Fill& f
                   const Pen& pen) {
   Plotter p(t);
   if (!radii_drawable(rx, ry)) return 0;
-  const long long x = t.origin.x + static_cast<long long>(cx);
-  const long long y = t.origin.y + static_cast<long long>(cy);
-  fill_inside(p, x, y, rx, ry, fill, KeepAll{});
-  draw_curve(p, x, y, rx, ry, ArcRange{}, pen, nullptr);
+  const Curve c = curve_of(t, cx, cy, rx, ry);
+  fill_inside(c,
+              [&](long long y, long long, long long xa, long long xb) { p.span(xa, xb, y, fill); });
+  draw_curve(p, c, ArcRange{}, pen, nullptr);
   return p.finish();
 }
 
-long pie_slice(const Target& t, int centre_x, int centre_y, int start_deg, int end_deg, int radius,
+long pie_slice(const Target& t, int cx, int cy, int start_deg, int end_deg, int radius,
                const Fill& fill, const Pen& pen, ArcEnds* ends) {
   Plotter p(t);
   ArcEnds local{};
   ArcEnds& e = ends ? *ends : local;
   if (!radii_drawable(radius, radius)) {
-    e = {centre_x, centre_y, centre_x, centre_y};
+    e = {cx, cy, cx, cy};
     return 0;
   }
-  const long long cx = t.origin.x + static_cast<long long>(centre_x);
-  const long long cy = t.origin.y + static_cast<long long>(centre_y);
-  const ArcRange range = arc_range(start_deg, end_deg);
+  const Curve c = curve_of(t, cx, cy, radius, radius);
+  const ArcRange range = detail::arc_range(start_deg, end_deg);
   if (range.whole) {
-    fill_inside(p, cx, cy, radius, radius, fill, KeepAll{});
-    draw_curve(p, cx, cy, radius, radius, range, pen, &e);
+    fill_inside(
+        c, [&](long long y, long long, long long xa, long long xb) { p.span(xa, xb, y, fill); });
+    draw_curve(p, c, range, pen, &e);
     e = relative(e, t.origin);
     return p.finish();
   }
-  const PieWedge wedge(range, radius);
-  if (detail::QuarterCurve::fits(radius, radius)) {
-    // One walk of the quarter for the inside's rows and the arc.
-    detail::QuarterCurve q;
-    detail::walk_quarter_into(radius, radius, q, [](int, int) { return false; });
-    const long long r = radius;
-    if (cx + r >= 0 && cx - r < kScreenWidth && cy + r >= 0 && cy - r < kScreenHeight)
-      wedge.fill_rows(p, q, cx, cy, fill);
-    draw_curve(p, cx, cy, radius, radius, range, pen, &e, &q);
-  } else {
-    {
-      DirectSpans out(p);
-      fill_inside(p, cx, cy, radius, radius, fill,
-                  [&](long long y, long long dy_up, long long xa, long long xb) {
-                    wedge.fill_row(out, cx, y, dy_up, xa, xb, fill);
-                  });
-    }
-    draw_curve(p, cx, cy, radius, radius, range, pen, &e);
-  }
+  const ArcRule rule(range);
+  const PieInside inside(rule, radius);
+  fill_inside(c, [&](long long y, long long dy_up, long long xa, long long xb) {
+    inside.fill_row(p, c.cx, y, dy_up, xa, xb, fill);
+  });
+  draw_curve(p, c, range, pen, &e);
   // The radii to the arc's ends, in surface coordinates; always copied.
   Pen solid = pen;
   solid.pattern = kSolidPattern;
   solid.mode = WriteMode::copy;
-  detail::draw_line(p, cx, cy, e.x_start, e.y_start, solid);
-  detail::draw_line(p, cx, cy, e.x_end, e.y_end, solid);
+  detail::draw_line(p, c.cx, c.cy, e.x_start, e.y_start, solid);
+  detail::draw_line(p, c.cx, c.cy, e.x_end, e.y_end, solid);
   e = relative(e, t.origin);
   return p.finish();
 }

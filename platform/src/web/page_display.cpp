@@ -5,9 +5,8 @@
 #include <string>
 
 #include "clock/clock.hpp"
-#include "device/device.hpp"
+#include "device/frame.hpp"
 #include "display/displays.hpp"
-#include "display/palette.hpp"
 #include "services/runtime.hpp"
 #include "web/page.hpp"
 #include "web/page_keys.hpp"
@@ -23,9 +22,11 @@ constexpr std::uint32_t rgba_word(Rgb c) {
 
 struct PageScreen {
   std::array<std::uint32_t, kScreenWidth * kScreenHeight> rgba{};
-  std::array<std::uint32_t, 16> colours{};  // entry 0 shows the background colour
-  int shown_background = -1;
+  Colours shown_colours{};                // of the frame last shown
+  std::array<std::uint32_t, 16> words{};  // those colours as RGBA
+  bool shown_any = false;                 // a frame shown since the canvas opened
   bool graphics = false;
+  bool ever_graphics = false;  // the canvas has shown graphics at least once
   std::string console_shown;
   int cursor_x = 0, cursor_y = 0;
 };
@@ -35,25 +36,22 @@ PageScreen& page_screen() {
   return p;
 }
 
-// Converts what changed since the last look and hands it to the canvas; a
-// new background colour repaints every value-0 pixel, so the whole screen.
-void present_graphics() {
+// Converts what changed in the frame and hands it to the canvas: all of it
+// when the canvas has just opened or the colours changed.
+void present_graphics(const Frame& frame) {
   PageScreen& p = page_screen();
-  Surface& s = device().surface;
-  const int background = s.background & 15;
-  if (background != p.shown_background) {
-    for (std::size_t i = 0; i < p.colours.size(); ++i) p.colours[i] = rgba_word(kPalette[i]);
-    p.colours[0] = rgba_word(kPalette[static_cast<std::size_t>(background)]);
-    p.shown_background = background;
-    s.changed.add_all();
+  ChangedRect r = frame.changed;
+  if (!p.shown_any || frame.colours != p.shown_colours) {
+    p.shown_colours = frame.colours;
+    for (std::size_t i = 0; i < p.words.size(); ++i) p.words[i] = rgba_word(frame.colours[i]);
+    p.shown_any = true;
+    r.add_all();
   }
-  if (s.changed.empty()) return;
-  const ChangedRect r = s.changed;
-  s.changed.clear();
+  if (r.empty()) return;
   for (int y = r.y1; y <= r.y2; ++y) {
-    const std::uint8_t* from = s.row(y) + r.x1;
+    const std::uint8_t* from = frame.row(y) + r.x1;
     std::uint32_t* to = p.rgba.data() + y * kScreenWidth + r.x1;
-    for (int x = r.x1; x <= r.x2; ++x) *to++ = p.colours[*from++ & 15];
+    for (int x = r.x1; x <= r.x2; ++x) *to++ = p.words[*from++ & 15];
   }
   vga16_page_present(reinterpret_cast<const std::uint8_t*>(p.rgba.data()), r.x1, r.y1,
                      r.x2 - r.x1 + 1, r.y2 - r.y1 + 1);
@@ -73,7 +71,7 @@ void present_console() {
 
 void refresh() {
   if (page_screen().graphics) {
-    present_graphics();
+    present_graphics(take_frame());
   } else {
     present_console();
   }
@@ -92,7 +90,8 @@ void show(bool graphics) {
   p.graphics = graphics;
   vga16_page_show_graphics(graphics ? 1 : 0);
   if (graphics) {
-    device().surface.changed.add_all();
+    p.shown_any = false;
+    p.ever_graphics = true;
   } else {
     p.console_shown.clear();
     p.cursor_x = 0;
@@ -126,7 +125,7 @@ void end_page(int exit_code) {
   // A program that closed the device and left the text screen blank ends
   // on its last picture, as its snapshot does.
   const bool blank = runtime().screen.to_utf8().find_first_not_of(" \n") == std::string::npos;
-  if (!page_screen().graphics && device().ever_initialised && blank) {
+  if (!page_screen().graphics && page_screen().ever_graphics && blank) {
     show(true);
   } else {
     refresh();
