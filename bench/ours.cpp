@@ -105,8 +105,9 @@ void register_ours() {
     });
   for (const PolygonCase& c : all.polygons)
     add_benchmark("FillPoly", c.name, kOurs, [c](benchmark::State& st) {
+      raster::PolygonFiller filler;
       time_ours(st, nullptr, [&](Surface& s, long) {
-        return raster::fill_polygon(s, c.points, kFill, raster::Pen{kInk});
+        return filler.fill(s, c.points, kFill, raster::Pen{kInk});
       });
     });
   for (const BlockCase& c : all.bars)

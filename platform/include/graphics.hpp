@@ -28,6 +28,7 @@ inline constexpr std::int16_t grNotDetected = -2;
 inline constexpr std::int16_t grFileNotFound = -3;
 inline constexpr std::int16_t grInvalidDriver = -4;
 inline constexpr std::int16_t grNoLoadMem = -5;
+inline constexpr std::int16_t grNoScanMem = -6;
 inline constexpr std::int16_t grFontNotFound = -8;
 inline constexpr std::int16_t grInvalidMode = -10;
 inline constexpr std::int16_t grError = -11;

@@ -2,6 +2,7 @@
 // background colour of value 0, image sizes and buffers, arc ends, line
 // styles, text sizes, and the snapshot that shows the screen.
 #include <memory>
+#include <vector>
 
 #include "device/frame.hpp"
 #include "device_fixture.hpp"
@@ -244,6 +245,27 @@ TEST_F(DeviceTest, TextSizesAreKeptFrom1To10AndStrokedFontsStopAt4) {
     fonts::draw_text(*expected, 5, 5, "Ag", font, c.drawn, 15);
     EXPECT_EQ(device().surface.pixels, expected->pixels) << c.font << " size " << c.asked;
   }
+}
+
+TEST_F(DeviceTest, FillPolyFillsUpTo4096PointsAndRefusesMoreWithAnError) {
+  ASSERT_EQ(init_ok(), grOk);
+  SetFillStyle(SolidFill, 2);
+  const PointType corners[] = {{10, 10}, {200, 10}, {200, 120}, {10, 120}};
+  struct LimitCase {
+    std::size_t points;
+    std::int16_t result;
+    std::uint16_t inside, corner;  // pixel values drawn
+  } cases[] = {{600, grOk, 2, 15}, {4096, grOk, 2, 15}, {4097, grNoScanMem, 0, 0}};
+  for (const LimitCase& c : cases) {
+    ClearDevice();
+    std::vector<PointType> points;
+    for (std::size_t i = 0; i < c.points; ++i) points.push_back(corners[i * 4 / c.points]);
+    FillPoly(static_cast<int>(c.points), std::span<const PointType>(points));
+    EXPECT_EQ(GraphResult(), c.result) << c.points;
+    EXPECT_EQ(GetPixel(100, 60), c.inside) << c.points;
+    EXPECT_EQ(GetPixel(10, 10), c.corner) << c.points;
+  }
+  EXPECT_EQ(GraphErrorMsg(grNoScanMem), "Out of memory in scan fill");
 }
 
 }  // namespace

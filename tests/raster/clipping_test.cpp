@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "pixels.hpp"
 
@@ -111,8 +112,8 @@ TEST(Clipping, AShapeAcrossAnEdgeDrawsTheOnScreenPixelsOfTheWholeShape) {
          for (std::size_t k = 0; k < n; ++k)
            points[k] = {static_cast<int>(r() % 121) - 60 + dx,
                         static_cast<int>(r() % 121) - 60 + dy};
-         fill_polygon(s, std::span<const Point>(points, n), 4,
-                      Pen{15, kSolidPattern, r() % 2 ? 3 : 1});
+         PolygonFiller().fill(s, std::span<const Point>(points, n), 4,
+                              Pen{15, kSolidPattern, r() % 2 ? 3 : 1});
        }},
       {"bar",
        [](Surface& s, int dx, int dy, std::mt19937& r) {
@@ -199,7 +200,7 @@ TEST(Clipping, HugeShapesAroundTheScreenDrawOnlyTheirVisiblePart) {
 
   clear(*s);
   const Point covering[] = {{-100000, -100000}, {100000, -100000}, {0, 100000}};
-  fill_polygon(*s, covering, 6, kThin);
+  PolygonFiller().fill(*s, covering, 6, kThin);
   EXPECT_EQ(count_value(*s, 6), long{kScreenWidth} * kScreenHeight);
 
   // A circle around the whole screen shows nothing; a 16-bit radius one
@@ -232,7 +233,7 @@ TEST(Clipping, PolygonEdgeBetweenFarPointsCrossesEachRowExactly) {
   constexpr Point b{2'000'000'099, 999'999'999};  // a + (3 999 999 998, 1 999 999 998)
   const Point points[] = {a, b, {INT_MAX, a.y}};
   auto s = blank_surface();
-  const long written = fill_polygon(*s, points, 4, Pen{15, 0x0000, 1});
+  const long written = PolygonFiller().fill(*s, points, 4, Pen{15, 0x0000, 1});
   using i128 = __int128;
   const i128 run = i128{b.x} - a.x, rise = i128{b.y} - a.y;
   long inside = 0;
@@ -243,6 +244,33 @@ TEST(Clipping, PolygonEdgeBetweenFarPointsCrossesEachRowExactly) {
       ASSERT_EQ(get_pixel(*s, x, y), right_of_edge ? 4 : 0) << x << ", " << y;
     }
   EXPECT_EQ(written, inside);
+}
+
+TEST(FilledShapes, APolygonIsFilledUpToThePointLimitAndNotDrawnAboveIt) {
+  // A square with each corner given many times fills as the square does
+  // (its outline's repeated corners are written again: only the inside's
+  // count is compared).
+  const Point corners[] = {{10, 10}, {200, 10}, {200, 120}, {10, 120}};
+  for (const Pen& pen : {Pen{15}, Pen{15, 0x0000, 1}}) {
+    auto square = blank_surface();
+    const long square_n = PolygonFiller().fill(*square, corners, 4, pen);
+    for (const std::size_t n : {std::size_t{600}, kMaxPolygonPoints, kMaxPolygonPoints + 1}) {
+      std::vector<Point> points;
+      for (std::size_t i = 0; i < n; ++i) points.push_back(corners[i * 4 / n]);
+      auto s = blank_surface();
+      const long written = PolygonFiller().fill(*s, points, 4, pen);
+      if (n <= kMaxPolygonPoints) {
+        EXPECT_EQ(s->pixels, square->pixels) << n;
+        if (pen.pattern == 0) {
+          EXPECT_EQ(written, square_n) << n;
+        }
+      } else {
+        EXPECT_EQ(written, 0);
+        EXPECT_EQ(count_value(*s, 0), kScreenWidth * kScreenHeight);
+        EXPECT_TRUE(s->changed.empty());
+      }
+    }
+  }
 }
 
 TEST(Clipping, PixelsOffTheScreenAreNotWrappedOntoIt) {

@@ -304,7 +304,7 @@ TEST(FilledShapes, FillPolygonFillsBetweenPairsOfCrossings) {
     auto s = blank_surface();
     std::vector<Point> points;
     for (const Point& q : c.points) points.push_back({kCx + q.x, kCy + q.y});
-    const long written = fill_polygon(*s, points, 4, kNoOutline);
+    const long written = PolygonFiller().fill(*s, points, 4, kNoOutline);
     EXPECT_EQ(picture(*s, kCx, kCy, 9, 7), c.rows) << c.name;
     long inside = 0;
     int x1 = kScreenWidth, y1 = kScreenHeight, x2 = -1, y2 = -1;
@@ -334,7 +334,7 @@ TEST(FilledShapes, FillPolygonWritesSpansOfEveryLengthAtEveryAlignment) {
   for (int x0 = 0; x0 < 16; ++x0) {
     bar(*s, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 9);
     const Point points[] = {{x0, 0}, {x0 + 480, 480}, {x0, 480}};
-    EXPECT_EQ(fill_polygon(*s, points, 4, kNoOutline), 480L * 481 / 2) << x0;
+    EXPECT_EQ(PolygonFiller().fill(*s, points, 4, kNoOutline), 480L * 481 / 2) << x0;
     for (int y = 0; y < kScreenHeight; ++y)
       for (int x = 0; x < kScreenWidth; ++x)
         ASSERT_EQ(s->row(y)[x], x >= x0 && x <= x0 + y ? 4 : 9)

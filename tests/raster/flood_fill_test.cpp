@@ -130,8 +130,8 @@ std::vector<Closed> closed_shapes() {
       }
       std::vector<Point> points = p.points;
       shapes.push_back({std::string("polygon ") + p.name + " thickness " + std::to_string(t),
-                        [=](Surface& s) { fill_polygon(s, points, 0, pen(t)); }, p.seed, x1, y1, x2,
-                        y2});
+                        [=](Surface& s) { PolygonFiller().fill(s, points, 0, pen(t)); }, p.seed, x1,
+                        y1, x2, y2});
     }
   for (int t : {1, 3})
     shapes.push_back({"rectangle thickness " + std::to_string(t),

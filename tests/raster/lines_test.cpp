@@ -2,12 +2,14 @@
 // same pixels whichever end comes first, styles and thickness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "pixels.hpp"
+#include "raster/line_drawing.hpp"
 
 namespace vga16::raster {
 namespace {
@@ -186,6 +188,56 @@ TEST(Line, PatternedPixelsAreTheSolidLinesWithTheirBitSet) {
         EXPECT_EQ(s->changed.y2, expected_box.y2) << what;
       }
     }
+  }
+}
+
+TEST(Line, TheUnclippedRunIsTheClippedPathsPixelsCountAndBox) {
+  // A line with its ends (and a thick one's neighbours) within the clip is
+  // stepped from its ends without the clipping bisection; the clipped path
+  // must give the same pixels, count and changed box, for every pen.
+  std::mt19937 rng(23);
+  const std::uint16_t patterns[] = {kSolidPattern, kDottedPattern, kDashedPattern,
+                                    0xFC78,        0x8001,         0x0000};
+  auto fast = blank_surface(), one = blank_surface();
+  for (int i = 0; i < 5000; ++i) {
+    std::uniform_int_distribution<int> xs(1, kScreenWidth - 2), ys(1, kScreenHeight - 2);
+    int cx1 = xs(rng), cx2 = xs(rng), cy1 = ys(rng), cy2 = ys(rng);
+    if (cx1 > cx2) std::swap(cx1, cx2);
+    if (cy1 > cy2) std::swap(cy1, cy2);
+    const Rect clip = i % 2 ? kWholeScreen : Rect{cx1 - 1, cy1 - 1, cx2 + 1, cy2 + 1};
+    // Short lines as often as long ones.
+    const int reach = i % 3 == 0 ? 12 : 1000;
+    std::uniform_int_distribution<int> step(-reach, reach);
+    const int x1 = std::clamp(cx1 + step(rng) % (cx2 - cx1 + 1), cx1, cx2);
+    const int y1 = std::clamp(cy1 + step(rng) % (cy2 - cy1 + 1), cy1, cy2);
+    const int x2 = std::clamp(x1 + step(rng), cx1, cx2), y2 = std::clamp(y1 + step(rng), cy1, cy2);
+    const Pen pen{static_cast<std::uint8_t>(1 + i % 15), patterns[rng() % 6], rng() % 2 ? 3 : 1,
+                  rng() % 2 ? WriteMode::exclusive_or : WriteMode::copy};
+    for (Surface* s : {fast.get(), one.get()}) {
+      s->pixels.fill(0);
+      s->changed.clear();
+    }
+    long fast_n, one_n;
+    {
+      detail::Plotter p(Target(*fast, clip, {0, 0}));
+      detail::draw_line(p, x1, y1, x2, y2, pen);
+      fast_n = p.finish();
+    }
+    {
+      detail::Plotter p(Target(*one, clip, {0, 0}));
+      detail::draw_clipped_line(p, x1, y1, x2, y2, pen);
+      one_n = p.finish();
+    }
+    const std::string what = "(" + std::to_string(x1) + "," + std::to_string(y1) + ")-(" +
+                             std::to_string(x2) + "," + std::to_string(y2) + ") pattern " +
+                             std::to_string(pen.pattern) + " thickness " +
+                             std::to_string(pen.thickness);
+    ASSERT_EQ(fast->pixels, one->pixels) << what;
+    ASSERT_EQ(fast_n, one_n) << what;
+    ASSERT_EQ(fast->changed.x1, one->changed.x1) << what;
+    ASSERT_EQ(fast->changed.y1, one->changed.y1) << what;
+    ASSERT_EQ(fast->changed.x2, one->changed.x2) << what;
+    ASSERT_EQ(fast->changed.y2, one->changed.y2) << what;
   }
 }
 

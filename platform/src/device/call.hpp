@@ -3,7 +3,7 @@
 //   void Line(int x1, int y1, int x2, int y2) {
 //     Call call("Line");           // the program stops here without a device
 //     Device& d = call.device;
-//     long pixels = raster::line(d.surface, x1, y1, x2, y2, d.pen());
+//     long pixels = raster::line(d.target(), x1, y1, x2, y2, d.pen());
 //     call.end({x1, y1, x2, y2}, Charge{Work::outline, pixels});
 //   }
 //

@@ -43,10 +43,14 @@ struct Device {
   // Stroked fonts by number (1, 2, 7, ...), loaded on first use.
   std::array<fonts::StrokeFontPtr, 11> stroke_fonts;
   raster::FloodFiller flood;
+  raster::PolygonFiller polygon;
 
+  // Where the operations draw: the whole screen, seen from its corner.
+  raster::Target target() { return {surface, raster::kWholeScreen, {0, 0}}; }
   raster::Pen pen() const { return {state.color, state.line_pattern, state.thickness}; }
-  // The colour a fill paints: the empty pattern paints the background value.
-  std::uint8_t fill_value() const { return state.fill_pattern == 0 ? 0 : state.fill_color; }
+  // The fill of the filled shapes: solid in the fill colour, the empty
+  // pattern in the background value.
+  raster::Fill fill() const { return raster::Fill(state.fill_pattern == 0 ? 0 : state.fill_color); }
 };
 
 inline Device& device() {

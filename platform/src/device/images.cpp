@@ -14,12 +14,12 @@ void PutPixel(int x, int y, int color) {
   Device& d = call.device;
   call.end({x, y, color},
            Charge{Work::outline,
-                  raster::put_pixel(d.surface, x, y, static_cast<std::uint8_t>(color & 15))});
+                  raster::put_pixel(d.target(), x, y, static_cast<std::uint8_t>(color & 15))});
 }
 
 std::uint16_t GetPixel(int x, int y) {
   Call call("GetPixel");
-  const std::uint16_t v = raster::get_pixel(call.device.surface, x, y);
+  const std::uint16_t v = raster::get_pixel(call.device.target(), x, y);
   call.end({x, y}, Returns{v}, Charge{Work::outline, 0});
   return v;
 }
@@ -35,7 +35,7 @@ std::uint16_t ImageSize(int x1, int y1, int x2, int y2) {
 void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
   Call call("GetImage");
   Device& d = call.device;
-  const bool ok = raster::get_image(d.surface, x1, y1, x2, y2, buffer);
+  const bool ok = raster::get_image(d.target(), x1, y1, x2, y2, buffer);
   if (!ok) d.result = grError;
   // In 64 bits: the corners may be any ints.
   const long long w = std::llabs(static_cast<long long>(x2) - x1) + 1;
@@ -50,7 +50,7 @@ void PutImage(int x, int y, std::span<const std::uint8_t> image, std::uint16_t m
   Device& d = call.device;
   const auto put_mode = mode == XORPut ? raster::PutMode::exclusive_or : raster::PutMode::copy;
   call.end({x, y, TracedImage{image}, mode},
-           Charge{Work::block, raster::put_image(d.surface, x, y, image, put_mode)});
+           Charge{Work::block, raster::put_image(d.target(), x, y, image, put_mode)});
 }
 
 }  // namespace vga16

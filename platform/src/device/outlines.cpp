@@ -46,7 +46,7 @@ void Line(int x1, int y1, int x2, int y2) {
   Call call("Line");
   Device& d = call.device;
   call.end({x1, y1, x2, y2},
-           Charge{Work::outline, raster::line(d.surface, x1, y1, x2, y2, d.pen())});
+           Charge{Work::outline, raster::line(d.target(), x1, y1, x2, y2, d.pen())});
 }
 
 void MoveTo(int x, int y) {
@@ -59,7 +59,7 @@ void MoveTo(int x, int y) {
 void LineTo(int x, int y) {
   Call call("LineTo");
   Device& d = call.device;
-  const long pixels = raster::line(d.surface, d.state.x, d.state.y, x, y, d.pen());
+  const long pixels = raster::line(d.target(), d.state.x, d.state.y, x, y, d.pen());
   d.state.x = x;
   d.state.y = y;
   call.end({x, y}, Charge{Work::outline, pixels});
@@ -69,13 +69,13 @@ void Rectangle(int x1, int y1, int x2, int y2) {
   Call call("Rectangle");
   Device& d = call.device;
   call.end({x1, y1, x2, y2},
-           Charge{Work::outline, raster::rectangle(d.surface, x1, y1, x2, y2, d.pen())});
+           Charge{Work::outline, raster::rectangle(d.target(), x1, y1, x2, y2, d.pen())});
 }
 
 void Circle(int x, int y, int radius) {
   Call call("Circle");
   Device& d = call.device;
-  call.end({x, y, radius}, Charge{Work::outline, raster::ellipse_arc(d.surface, x, y, 0, 360,
+  call.end({x, y, radius}, Charge{Work::outline, raster::ellipse_arc(d.target(), x, y, 0, 360,
                                                                      radius, radius, d.pen())});
 }
 
@@ -84,7 +84,7 @@ void Arc(int x, int y, int start_angle, int end_angle, int radius) {
   Device& d = call.device;
   raster::ArcEnds ends{};
   const long pixels =
-      raster::ellipse_arc(d.surface, x, y, start_angle, end_angle, radius, radius, d.pen(), &ends);
+      raster::ellipse_arc(d.target(), x, y, start_angle, end_angle, radius, radius, d.pen(), &ends);
   d.state.arc = arc_coords(x, y, ends);
   call.end({x, y, start_angle, end_angle, radius}, Charge{Work::outline, pixels});
 }
@@ -99,7 +99,7 @@ void Ellipse(int x, int y, int start_angle, int end_angle, int x_radius, int y_r
   Call call("Ellipse");
   Device& d = call.device;
   raster::ArcEnds ends{};
-  const long pixels = raster::ellipse_arc(d.surface, x, y, start_angle, end_angle, x_radius,
+  const long pixels = raster::ellipse_arc(d.target(), x, y, start_angle, end_angle, x_radius,
                                           y_radius, d.pen(), &ends);
   d.state.arc = arc_coords(x, y, ends);
   call.end({x, y, start_angle, end_angle, x_radius, y_radius}, Charge{Work::outline, pixels});

@@ -50,7 +50,7 @@ void OutTextXY(int x, int y, std::string_view cp866) {
   const fonts::StrokeFont* font =
       d.state.font == DefaultFont ? nullptr : d.stroke_fonts[d.state.font].get();
   call.end({x, y, cp866},
-           Charge{Work::outline, fonts::draw_text(d.surface, x, y, cp866, font, d.state.text_size,
+           Charge{Work::outline, fonts::draw_text(d.target(), x, y, cp866, font, d.state.text_size,
                                                   d.state.color)});
 }
 

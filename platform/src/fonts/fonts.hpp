@@ -34,8 +34,8 @@ StrokeFontPtr parse_stroke_font(std::span<const std::uint8_t> bytes, std::string
 // character); a stroked font is scaled to the height its file gives for the
 // size, sizes above 4 drawn as 4. Strokes are solid one-pixel lines in
 // color. Returns the pixels written.
-long draw_text(Surface& s, int x, int y, std::string_view cp866, const StrokeFont* font, int size,
-               std::uint8_t color);
+long draw_text(const raster::Target& t, int x, int y, std::string_view cp866,
+               const StrokeFont* font, int size, std::uint8_t color);
 
 // Width in pixels that draw_text advances over the text.
 int text_width(std::string_view cp866, const StrokeFont* font, int size);

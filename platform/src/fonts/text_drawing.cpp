@@ -40,23 +40,25 @@ long long scale_units(long long v, int num, int den) {
   return p >= 0 ? (p + den / 2) / den : -((-p + den / 2) / den);
 }
 
-long draw_bitmap_text(Surface& s, int x, int y, std::string_view text, int size,
+long draw_bitmap_text(const raster::Target& t, int x, int y, std::string_view text, int size,
                       std::uint8_t color) {
   const int scale = bitmap_scale(size);
   const long long step = static_cast<long long>(kGlyphCell) * scale;
   long written = 0;
   long long left = x;
+  // The glyphs that can reach the clip, in the target's coordinates.
+  const long long clip_left = t.clip.x1 - t.origin.x, clip_right = t.clip.x2 - t.origin.x;
   for (unsigned char c : text) {
-    if (left >= kScreenWidth) break;
-    if (left + step > 0)
-      written += raster::glyph8x8(s, clamp_coordinate(left), y, kFont8x8[c], scale, color);
+    if (left > clip_right) break;
+    if (left + step > clip_left)
+      written += raster::glyph8x8(t, clamp_coordinate(left), y, kFont8x8[c], scale, color);
     left += step;
   }
   return written;
 }
 
-long draw_stroke_text(Surface& s, int x, int y, std::string_view text, const StrokeFont& font,
-                      int size, std::uint8_t color) {
+long draw_stroke_text(const raster::Target& t, int x, int y, std::string_view text,
+                      const StrokeFont& font, int size, std::uint8_t color) {
   const raster::Pen pen{color, raster::kSolidPattern, 1};
   const int num = font.size_pixels[stroke_size_index(size)];
   const int den = font.height;
@@ -71,13 +73,13 @@ long draw_stroke_text(Surface& s, int x, int y, std::string_view text, const Str
       int from_x = clamp_coordinate(x + scale_units(pen_units + points[0].x, num, den));
       int from_y = clamp_coordinate(y + scale_units(points[0].y, num, den));
       if (path.point_count == 1) {
-        written += raster::line(s, from_x, from_y, from_x, from_y, pen);
+        written += raster::line(t, from_x, from_y, from_x, from_y, pen);
         continue;
       }
       for (std::uint16_t i = 1; i < path.point_count; ++i) {
         const int to_x = clamp_coordinate(x + scale_units(pen_units + points[i].x, num, den));
         const int to_y = clamp_coordinate(y + scale_units(points[i].y, num, den));
-        written += raster::line(s, from_x, from_y, to_x, to_y, pen);
+        written += raster::line(t, from_x, from_y, to_x, to_y, pen);
         from_x = to_x;
         from_y = to_y;
       }
@@ -89,10 +91,10 @@ long draw_stroke_text(Surface& s, int x, int y, std::string_view text, const Str
 
 }  // namespace
 
-long draw_text(Surface& s, int x, int y, std::string_view cp866, const StrokeFont* font, int size,
-               std::uint8_t color) {
-  if (font == nullptr) return draw_bitmap_text(s, x, y, cp866, size, color);
-  return draw_stroke_text(s, x, y, cp866, *font, size, color);
+long draw_text(const raster::Target& t, int x, int y, std::string_view cp866,
+               const StrokeFont* font, int size, std::uint8_t color) {
+  if (font == nullptr) return draw_bitmap_text(t, x, y, cp866, size, color);
+  return draw_stroke_text(t, x, y, cp866, *font, size, color);
 }
 
 int text_width(std::string_view cp866, const StrokeFont* font, int size) {

@@ -8,37 +8,41 @@
 
 namespace vga16::raster {
 
-long bar(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t color) {
-  detail::Plotter p(s);
-  const int ya = std::max(std::min(y1, y2), 0);
-  const int yb = std::min(std::max(y1, y2), kScreenHeight - 1);
-  if (ya <= yb && std::min(x1, x2) <= 0 && std::max(x1, x2) >= kScreenWidth - 1) {
-    // Whole rows lie end to end: one block.
-    const std::size_t rows = static_cast<std::size_t>(yb - ya + 1);
-    std::memset(s.row(ya), color, rows * kScreenWidth);
-    p.wrote(0, ya, kScreenWidth - 1, yb, static_cast<long>(rows * kScreenWidth));
-    return p.finish();
-  }
-  // Clipped once; each row one run, the changed rectangle added once.
-  const int xa = std::max(std::min(x1, x2), 0);
-  const int xb = std::min(std::max(x1, x2), kScreenWidth - 1);
-  if (ya > yb || xa > xb) return p.finish();
+long bar(const Target& t, int x1, int y1, int x2, int y2, const Fill& fill) {
+  detail::Plotter p(t);
+  const Rect& clip = t.clip;
+  const long long ox = t.origin.x, oy = t.origin.y;
+  const int ya = static_cast<int>(std::max<long long>(oy + std::min(y1, y2), clip.y1));
+  const int yb = static_cast<int>(std::min<long long>(oy + std::max(y1, y2), clip.y2));
+  const int xa = static_cast<int>(std::max<long long>(ox + std::min(x1, x2), clip.x1));
+  const int xb = static_cast<int>(std::min<long long>(ox + std::max(x1, x2), clip.x2));
+  if (ya > yb || xa > xb) return 0;
   const auto width = static_cast<std::size_t>(xb - xa + 1);
-  for (int y = ya; y <= yb; ++y) detail::fill_run(s.row(y) + xa, width, color);
-  p.wrote(xa, ya, xb, yb, static_cast<long>(width) * (yb - ya + 1));
+  const long n = static_cast<long>(width) * (yb - ya + 1);
+  if (fill.pattern != kSolidFill) {
+    for (int y = ya; y <= yb; ++y) detail::fill_span(t.surface.row(y), xa, xb, y, fill);
+  } else if (xa == 0 && xb == kScreenWidth - 1) {
+    // Whole rows lie end to end: one block.
+    std::memset(t.surface.row(ya), fill.color, width * static_cast<std::size_t>(yb - ya + 1));
+  } else {
+    for (int y = ya; y <= yb; ++y) detail::fill_run(t.surface.row(y) + xa, width, fill.color);
+  }
+  p.wrote(xa, ya, xb, yb, n);
   return p.finish();
 }
 
-long clear(Surface& s) {
-  std::memset(s.pixels.data(), 0, s.pixels.size());
-  s.changed.add_all();
-  return static_cast<long>(s.pixels.size());
+long clear(const Target& t) {
+  return bar(t, t.clip.x1 - t.origin.x, t.clip.y1 - t.origin.y, t.clip.x2 - t.origin.x,
+             t.clip.y2 - t.origin.y, Fill(0));
 }
 
-long put_pixel(Surface& s, int x, int y, std::uint8_t color) {
-  if (!Surface::inside(x, y)) return 0;
-  s.row(y)[x] = color;
-  s.changed.add(x, y, x, y);
+long put_pixel(const Target& t, int x, int y, std::uint8_t color) {
+  const long long sx = static_cast<long long>(x) + t.origin.x;
+  const long long sy = static_cast<long long>(y) + t.origin.y;
+  if (sx < t.clip.x1 || sx > t.clip.x2 || sy < t.clip.y1 || sy > t.clip.y2) return 0;
+  const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
+  t.surface.row(iy)[ix] = color;
+  t.surface.changed.add(ix, iy, ix, iy);
   return 1;
 }
 
@@ -46,14 +50,23 @@ std::uint8_t get_pixel(const Surface& s, int x, int y) {
   return Surface::inside(x, y) ? s.row(y)[x] : 0;
 }
 
-long glyph8x8(Surface& s, int x, int y, const std::uint8_t (&rows)[8], int scale,
+std::uint8_t get_pixel(const Target& t, int x, int y) {
+  const long long sx = static_cast<long long>(x) + t.origin.x;
+  const long long sy = static_cast<long long>(y) + t.origin.y;
+  if (sx < 0 || sx >= kScreenWidth || sy < 0 || sy >= kScreenHeight) return 0;
+  return get_pixel(t.surface, static_cast<int>(sx), static_cast<int>(sy));
+}
+
+long glyph8x8(const Target& t, int x, int y, const std::uint8_t (&rows)[8], int scale,
               std::uint8_t color) {
-  detail::Plotter p(s);
+  detail::Plotter p(t);
   if (scale <= 0) return 0;
   const long long k = scale;
+  const long long ox = static_cast<long long>(x) + t.origin.x;
+  const long long oy = static_cast<long long>(y) + t.origin.y;
   for (int r = 0; r < 8; ++r) {
-    const long long top = y + r * k;
-    if (top >= kScreenHeight || top + k <= 0) continue;
+    const long long top = oy + r * k;
+    if (top > t.clip.y2 || top + k <= t.clip.y1) continue;
     // Runs of set bits become one span per pixel row.
     int c = 0;
     while (c < 8) {
@@ -63,9 +76,9 @@ long glyph8x8(Surface& s, int x, int y, const std::uint8_t (&rows)[8], int scale
       }
       int end = c;
       while (end + 1 < 8 && (rows[r] & (0x80 >> (end + 1)))) ++end;
-      const long long left = x + c * k, right = x + (end + 1) * k - 1;
-      for (long long yy = std::max<long long>(top, 0);
-           yy < std::min<long long>(top + k, kScreenHeight); ++yy)
+      const long long left = ox + c * k, right = ox + (end + 1) * k - 1;
+      for (long long yy = std::max<long long>(top, t.clip.y1);
+           yy < std::min<long long>(top + k, t.clip.y2 + 1LL); ++yy)
         p.span(left, right, yy, color);
       c = end + 1;
     }

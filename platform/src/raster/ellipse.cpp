@@ -486,11 +486,25 @@ void draw_curve(Plotter& p, const Curve& c, const ArcRange& range, const Pen& pe
   if (ends == nullptr && curve_off_screen(c)) return;
   const ArcRule rule(range);
   const long long m = pen.thickness == 3 ? 1 : 0;
-  const bool on_screen = c.cx - c.a - m >= 0 && c.cx + c.a + m < kScreenWidth &&
-                         c.cy - c.b - m >= 0 && c.cy + c.b + m < kScreenHeight;
+  const bool on_screen =
+      p.inside(c.cx - c.a - m, c.cy - c.b - m) && p.inside(c.cx + c.a + m, c.cy + c.b + m);
   const bool drawn =
       on_screen ? draw_kept<true>(p, c, rule, pen, ends) : draw_kept<false>(p, c, rule, pen, ends);
   if (!drawn) draw_nearest(p, c, rule, pen, ends);
+}
+
+// The curve of centre (cx, cy) in the target's coordinates, in the
+// surface's.
+Curve curve_of(const Target& t, int cx, int cy, int rx, int ry) {
+  return {t.origin.x + static_cast<long long>(cx), t.origin.y + static_cast<long long>(cy), rx, ry};
+}
+
+// Ends in surface coordinates as the target's.
+ArcEnds relative(const ArcEnds& e, const Point& origin) {
+  return {saturate(static_cast<long long>(e.x_start) - origin.x),
+          saturate(static_cast<long long>(e.y_start) - origin.y),
+          saturate(static_cast<long long>(e.x_end) - origin.x),
+          saturate(static_cast<long long>(e.y_end) - origin.y)};
 }
 
 bool radii_drawable(int rx, int ry) {
@@ -557,7 +571,7 @@ class PieInside {
   // Fills the kept pixels xa..xb (on the screen, xa <= xb) of row y, dy_up
   // rows above the centre cx.
   void fill_row(Plotter& p, long long cx, long long y, long long dy_up, long long xa, long long xb,
-                std::uint8_t fill) const {
+                const Fill& fill) const {
     const long long lo = xa - cx, hi = xb - cx;
     Window windows[2];
     int n = 0;
@@ -607,7 +621,7 @@ class PieInside {
   // centre: touching kept pieces make one span.
   class RowSpans {
    public:
-    RowSpans(Plotter& p, long long cx, long long y, std::uint8_t fill)
+    RowSpans(Plotter& p, long long cx, long long y, const Fill& fill)
         : p_(p), cx_(cx), y_(y), fill_(fill) {}
     // Pixels from..to (none when to < from), all kept or all not.
     void piece(long long from, long long to, bool in) {
@@ -628,7 +642,7 @@ class PieInside {
    private:
     Plotter& p_;
     long long cx_, y_;
-    std::uint8_t fill_;
+    const Fill& fill_;
     bool open_ = false;
     long long start_ = 0, end_ = 0;
   };
@@ -667,54 +681,60 @@ class PieInside {
 
 }  // namespace
 
-long ellipse_arc(Surface& s, int cx, int cy, int start_deg, int end_deg, int rx, int ry,
+long ellipse_arc(const Target& t, int cx, int cy, int start_deg, int end_deg, int rx, int ry,
                  const Pen& pen, ArcEnds* ends) {
-  Plotter p(s);
+  Plotter p(t);
   if (!radii_drawable(rx, ry)) {
     if (ends) *ends = {cx, cy, cx, cy};
     return 0;
   }
-  draw_curve(p, {cx, cy, rx, ry}, detail::arc_range(start_deg, end_deg), pen, ends);
+  draw_curve(p, curve_of(t, cx, cy, rx, ry), detail::arc_range(start_deg, end_deg), pen, ends);
+  if (ends) *ends = relative(*ends, t.origin);
   return p.finish();
 }
 
-long fill_ellipse(Surface& s, int cx, int cy, int rx, int ry, std::uint8_t fill, const Pen& pen) {
-  Plotter p(s);
+long fill_ellipse(const Target& t, int cx, int cy, int rx, int ry, const Fill& fill,
+                  const Pen& pen) {
+  Plotter p(t);
   if (!radii_drawable(rx, ry)) return 0;
-  const Curve c{cx, cy, rx, ry};
+  const Curve c = curve_of(t, cx, cy, rx, ry);
   fill_inside(c,
               [&](long long y, long long, long long xa, long long xb) { p.span(xa, xb, y, fill); });
   draw_curve(p, c, ArcRange{}, pen, nullptr);
   return p.finish();
 }
 
-long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radius,
-               std::uint8_t fill, const Pen& pen, ArcEnds* ends) {
-  Plotter p(s);
+long pie_slice(const Target& t, int cx, int cy, int start_deg, int end_deg, int radius,
+               const Fill& fill, const Pen& pen, ArcEnds* ends) {
+  Plotter p(t);
   ArcEnds local{};
   ArcEnds& e = ends ? *ends : local;
   if (!radii_drawable(radius, radius)) {
     e = {cx, cy, cx, cy};
     return 0;
   }
-  const Curve c{cx, cy, radius, radius};
+  const Curve c = curve_of(t, cx, cy, radius, radius);
   const ArcRange range = detail::arc_range(start_deg, end_deg);
   if (range.whole) {
     fill_inside(
         c, [&](long long y, long long, long long xa, long long xb) { p.span(xa, xb, y, fill); });
     draw_curve(p, c, range, pen, &e);
+    e = relative(e, t.origin);
     return p.finish();
   }
   const ArcRule rule(range);
   const PieInside inside(rule, radius);
   fill_inside(c, [&](long long y, long long dy_up, long long xa, long long xb) {
-    inside.fill_row(p, cx, y, dy_up, xa, xb, fill);
+    inside.fill_row(p, c.cx, y, dy_up, xa, xb, fill);
   });
   draw_curve(p, c, range, pen, &e);
+  // The radii to the arc's ends, in surface coordinates; always copied.
   Pen solid = pen;
   solid.pattern = kSolidPattern;
-  detail::draw_line(p, cx, cy, e.x_start, e.y_start, solid);
-  detail::draw_line(p, cx, cy, e.x_end, e.y_end, solid);
+  solid.mode = WriteMode::copy;
+  detail::draw_line(p, c.cx, c.cy, e.x_start, e.y_start, solid);
+  detail::draw_line(p, c.cx, c.cy, e.x_end, e.y_end, solid);
+  e = relative(e, t.origin);
   return p.finish();
 }
 

@@ -1,16 +1,18 @@
 // Flood fill by spans with an explicit stack.
 //
-// A span is a maximal run of one row's pixels that are neither the border
-// colour nor taken. It is taken as soon as it is found: painted, marked in
+// A span is a maximal run of one row's pixels within the clip that are
+// neither the border colour nor taken. It is taken as soon as it is found: painted, marked in
 // a bitmap of closed pixels and pushed; when it is popped, the rows next to
 // it are searched for more. The bitmap, not the colours, says what is done:
 // the fill colour may equal the border colour or be in the region already,
 // and neither may stop the search or let a pixel be taken twice.
 //
-// A row's closed bits start as its border-coloured pixels, found sixteen at
-// a time (SSE2) when the fill first comes to the row, before any pixel of
-// it is painted. From then on a search reads only the bits: runs are found
-// with bit scans, 64 pixels to a word, a screen row being ten words.
+// A row's closed bits start as its border-coloured pixels and those outside
+// the clip, found sixteen at a time (SSE2) when the fill first comes to the
+// row, before any pixel of it is painted; rows outside the clip are never
+// come to. From then on a search reads only the bits: runs are found with
+// bit scans, 64 pixels to a word, a surface row being ten words. So a fill
+// in a pattern fills, pixel for pixel, what the solid fill would.
 //
 // A span is searched from in the row further on in the direction it was
 // found, and in the row it was found from only if it reaches beyond the
@@ -27,6 +29,7 @@
 // row holds at most kScreenWidth / 2 of them (two runs are separated by a
 // border pixel), so the stack never holds more than
 // kScreenWidth / 2 * kScreenHeight spans, its capacity from the constructor.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -52,11 +55,12 @@ std::uint64_t bits_between(unsigned lo, unsigned hi) {
   return (kAllBits >> (kBits - 1 - hi)) & (kAllBits << lo);
 }
 
-// A row's closed bits from its pixels: those of the border colour.
+// A row's closed bits from its pixels: those of the border colour, and the
+// columns outside the clip.
 [[gnu::noinline]] void close_border(std::uint64_t* row_closed, const std::uint8_t* row_pixels,
-                                    detail::ColourPattern border) {
+                                    detail::ColourPattern border, const std::uint64_t* outside) {
   for (unsigned w = 0; w < kWordsPerRow; ++w)
-    row_closed[w] = detail::equal_bits(row_pixels + kBits * w, border);
+    row_closed[w] = detail::equal_bits(row_pixels + kBits * w, border) | outside[w];
 }
 
 struct Run {
@@ -93,8 +97,15 @@ struct Run {
 FloodFiller::FloodFiller()
     : closed_((kPixels + 63) / 64), row_state_(kScreenHeight), stack_(kMaxSpans) {}
 
-long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8_t fill) {
-  if (!Surface::inside(x, y) || s.row(y)[x] == border) return 0;
+long FloodFiller::fill(const Target& t, int seed_x, int seed_y, std::uint8_t border,
+                       const Fill& fill) {
+  Surface& s = t.surface;
+  const Rect& clip = t.clip;
+  const long long sx = static_cast<long long>(seed_x) + t.origin.x;
+  const long long sy = static_cast<long long>(seed_y) + t.origin.y;
+  if (sx < clip.x1 || sx > clip.x2 || sy < clip.y1 || sy > clip.y2) return 0;
+  const int x = static_cast<int>(sx), y = static_cast<int>(sy);
+  if (s.row(y)[x] == border) return 0;
   // Per row: 0 not come to yet, kReady closed bits set, kPainted some
   // pixel of it painted.
   constexpr std::uint8_t kReady = 1, kPainted = 2;
@@ -104,6 +115,19 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
   std::uint8_t* const pixels = s.pixels.data();
   const detail::ColourPattern border_pattern = detail::pattern_of(border);
   std::uint64_t painted_columns[kWordsPerRow] = {};  // every column painted in some row
+  std::uint64_t outside[kWordsPerRow];               // the columns outside the clip
+  for (unsigned w = 0; w < kWordsPerRow; ++w) {
+    const int lo = static_cast<int>(w * kBits), hi = lo + static_cast<int>(kBits) - 1;
+    const int a = std::max(lo, clip.x1), b = std::min(hi, clip.x2);
+    outside[w] = a > b
+                     ? kAllBits
+                     : ~bits_between(static_cast<unsigned>(a - lo), static_cast<unsigned>(b - lo));
+  }
+  // The clip's rows, as unsigned offsets from its top: a row ny lies within
+  // it when ny - top < rows.
+  const unsigned top_row = static_cast<unsigned>(clip.y1);
+  const unsigned clip_rows = static_cast<unsigned>(clip.y2 - clip.y1 + 1);
+  auto row_within = [&](int ny) { return static_cast<unsigned>(ny) - top_row < clip_rows; };
   long count = 0;
   Span* const stack = stack_.data();
   Span* top = stack;
@@ -113,13 +137,14 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
   auto row_closed = [&](unsigned ny) __attribute__((always_inline)) {
     std::uint64_t* const row = closed + ny * kWordsPerRow;
     if (row_state[ny] == 0) {
-      close_border(row, pixels + std::size_t{ny} * kScreenWidth, border_pattern);
+      close_border(row, pixels + std::size_t{ny} * kScreenWidth, border_pattern, outside);
       row_state[ny] = kReady;
     }
     return row;
   };
   auto paint = [&](unsigned ny, unsigned x1, unsigned x2) __attribute__((always_inline)) {
-    detail::fill_run(pixels + std::size_t{ny} * kScreenWidth + x1, x2 - x1 + 1, fill);
+    detail::fill_span(pixels + std::size_t{ny} * kScreenWidth, static_cast<int>(x1),
+                      static_cast<int>(x2), static_cast<int>(ny), fill);
     count += x2 - x1 + 1;
     row_state[ny] = kPainted;
   };
@@ -175,7 +200,7 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
     // The row it was found from, where the span reaches beyond the one it
     // was found from (whose columns there are closed, so they are searched
     // along at no risk).
-    if (static_cast<unsigned>(behind) < kScreenHeight && (x1 < sp.parent_x1 || x2 > sp.parent_x2))
+    if (row_within(behind) && (x1 < sp.parent_x1 || x2 > sp.parent_x2))
       search(static_cast<unsigned>(x1), static_cast<unsigned>(x2), static_cast<unsigned>(behind),
              -dy);
     // A corridor: while the row ahead holds, under the columns of the span
@@ -193,7 +218,7 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
       const unsigned word = cx1 / kBits;
       std::uint64_t columns = bits_between(b1, b2);
       std::uint64_t walls = (columns << 1 | columns >> 1) & ~columns;
-      while (static_cast<unsigned>(ahead) < kScreenHeight) {
+      while (row_within(ahead)) {
         std::uint64_t* const row = row_closed(static_cast<unsigned>(ahead));
         const std::uint64_t here = row[word];
         if ((here & (columns | walls)) != walls) {
@@ -216,8 +241,7 @@ long FloodFiller::fill(Surface& s, int x, int y, std::uint8_t border, std::uint8
         ahead += dy;
       }
     }
-    if (static_cast<unsigned>(ahead) < kScreenHeight)
-      search(cx1, cx2, static_cast<unsigned>(ahead), dy);
+    if (row_within(ahead)) search(cx1, cx2, static_cast<unsigned>(ahead), dy);
   }
 
   int upper = 0, lower = kScreenHeight - 1, left = 0, right = kScreenWidth - 1;

@@ -41,8 +41,10 @@ std::optional<Point> image_dimensions(std::span<const std::uint8_t> image) {
   return Point{w, h};
 }
 
-bool get_image(const Surface& s, int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
-  const long long left = std::min(x1, x2), top = std::min(y1, y2);
+bool get_image(const Target& t, int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
+  const Surface& s = t.surface;
+  const long long left = t.origin.x + static_cast<long long>(std::min(x1, x2));
+  const long long top = t.origin.y + static_cast<long long>(std::min(y1, y2));
   const long long w = std::llabs(static_cast<long long>(x2) - x1) + 1;
   const long long h = std::llabs(static_cast<long long>(y2) - y1) + 1;
   if (w > 65536 || h > 65536) return false;  // the header cannot say it
@@ -81,24 +83,28 @@ bool get_image(const Surface& s, int x1, int y1, int x2, int y2, std::span<std::
   return true;
 }
 
-long put_image(Surface& s, int x, int y, std::span<const std::uint8_t> image, PutMode mode) {
+long put_image(const Target& t, int x, int y, std::span<const std::uint8_t> image, PutMode mode) {
   const std::optional<Point> dims = image_dimensions(image);
   if (!dims) return 0;
   const long long w = dims->x, h = dims->y;
-  if (x < 0 || y < 0 || x + w - 1 > kScreenWidth - 1) return 0;
-  detail::Plotter p(s);
-  const long long last_row = std::min<long long>(y + h - 1, kScreenHeight - 1);
+  const long long left = t.origin.x + static_cast<long long>(x);
+  const long long top = t.origin.y + static_cast<long long>(y);
+  if (left < t.clip.x1 || top < t.clip.y1 || left + w - 1 > t.clip.x2) return 0;
+  const long long last_row = std::min<long long>(top + h - 1, t.clip.y2);
+  if (last_row < top) return 0;
+  detail::Plotter p(t);
+  const int ix = static_cast<int>(left), iy = static_cast<int>(top);
   const std::size_t stride = row_bytes(w);
-  if (last_row < y) return 0;
-  const std::size_t rows = static_cast<std::size_t>(last_row - y + 1);
-  const detail::RowBlock block{
-      s.row(y) + x, kScreenWidth, image.data() + kHeaderBytes, stride, static_cast<std::size_t>(w),
-      rows};
+  const std::size_t rows = static_cast<std::size_t>(last_row - top + 1);
+  const detail::RowBlock block{t.surface.row(iy) + ix,      kScreenWidth,
+                               image.data() + kHeaderBytes, stride,
+                               static_cast<std::size_t>(w), rows};
   if (mode == PutMode::copy)
     detail::unpack_rows(block);
   else
     detail::unpack_xor_rows(block);
-  p.wrote(x, y, static_cast<int>(x + w - 1), static_cast<int>(last_row), w * (last_row - y + 1));
+  p.wrote(ix, iy, static_cast<int>(left + w - 1), static_cast<int>(last_row),
+          w * (last_row - top + 1));
   return p.finish();
 }
 

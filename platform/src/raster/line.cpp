@@ -8,8 +8,12 @@
 // pattern's bit 15 falls on the first end given; a clear bit leaves that
 // pixel as it was.
 //
-// Clipping finds the first and last visible major coordinate from the
-// closed form of the minor coordinate (128-bit, by bisection over a
+// Write mode: a copied pixel takes the pen's colour; an exclusive-ored one
+// becomes its value xor the colour (a rectangle's corners, drawn by two
+// sides, so come back to their value).
+//
+// Clipping finds the first and last major coordinate within the clip from
+// the closed form of the minor coordinate (128-bit, by bisection over a
 // monotonic function) and steps only between them, so a line between far-off
 // points costs no more than its visible part and draws exactly the pixels
 // the unclipped line would.
@@ -18,17 +22,21 @@
 // minor axis (above and below a mostly horizontal line, left and right of a
 // mostly vertical one).
 //
-// Most lines have both ends on the screen (and a thick one its neighbours
-// too). Those need no clipping: one walk from the first end given steps an
-// index through the pixels, all three of a thick line at each step, with a
-// pattern as a rotating register. The count comes from the pattern, not from
-// the walk; the changed rectangle from the ends, or for a patterned line from
-// its first set pixel and the place where the walk stops.
+// A clipped line is stepped by step_run from its first pixel within the
+// clip, an index through the pixels with the pattern as a rotating
+// register; the count comes from the pattern, not from the walk. Most lines
+// have both ends within the clip (and a thick one its neighbours too):
+// those skip the bisection and are walked by visible_walk from their first
+// end, all three pixels of a thick line at each step, the box going to
+// surface.changed straight from the ends. That second stepper is kept for
+// speed alone (bench/README.md); a test holds it to the clipped path's
+// pixels, count and box over many random lines.
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "raster/line_drawing.hpp"
@@ -55,7 +63,7 @@ std::uint32_t pattern_register(std::uint16_t pattern, long long first) {
   return std::rotl((std::uint32_t{pattern} << 16) | pattern, static_cast<int>(first & 15));
 }
 
-// A stretch of a line with every pixel on the screen: count pixels, the
+// A stretch of a line with every pixel within the clip: count pixels, the
 // major coordinate moving by major_dir from pixel to pixel. After each pixel
 // the remainder r (0 <= r < d) falls by step (0 <= step <= d); when it goes
 // below 0 it gains d and the minor coordinate moves by minor_dir. So pixel
@@ -84,7 +92,7 @@ Pixel pixel_of(const Run& run, long long j) {
         static_cast<unsigned long long>(j) * static_cast<unsigned long long>(run.step) +
         static_cast<unsigned long long>(run.d - 1 - run.r);
     const auto den = static_cast<unsigned long long>(run.d);
-    // Within the screen the numbers fit 32 bits, where dividing is quicker.
+    // Within a surface the numbers fit 32 bits, where dividing is quicker.
     const auto q = (num | den) >> 32
                        ? num / den
                        : static_cast<std::uint32_t>(num) / static_cast<std::uint32_t>(den);
@@ -104,12 +112,19 @@ int ones16(std::uint32_t v) {
   return kOnes[v & 0xFF] + kOnes[(v >> 8) & 0xFF];
 }
 
-// Draws a one-pixel run and records its pixels in p. An index steps through
-// the surface; a patterned pixel whose bit is clear is written to a spare
-// buffer instead, so the loop has no branch on the pattern. The count and
-// the box come from the pattern and the run's closed form.
-template <bool kSolid>
-void draw_run(Plotter& p, const Run& run, std::uint8_t c) {
+// Pixels written (0: none) and their box.
+struct Written {
+  long n = 0;
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+};
+
+// The stepper of a clipped line: draws a run and tells what it wrote. An
+// index steps through the surface; a patterned pixel whose bit is clear is
+// written to a spare byte instead, so the loop has no branch on the
+// pattern. A patterned run is stepped only to its last set pixel. The count
+// and the box come from the pattern and the run's closed form.
+template <bool kSolid, bool kXor>
+Written step_run(std::uint8_t* const pixels, const Run& run, std::uint8_t c) {
   long long first = 0, last = run.count - 1, n = run.count;
   if constexpr (!kSolid) {
     const std::uint32_t bits = run.bits;
@@ -117,36 +132,40 @@ void draw_run(Plotter& p, const Run& run, std::uint8_t c) {
     // The first tail pixels' bits are the top tail bits of the register.
     const std::uint64_t head = tail ? bits >> (32 - tail) : 0;
     n = ones16(bits) * (run.count >> 4) + ones16(static_cast<std::uint32_t>(head));
-    if (n == 0) return;
+    if (n == 0) return {};
     first = std::countl_zero(bits);
     last = run.count - 1 - std::countr_zero(std::rotl(bits, tail));
   }
-  std::uint8_t* const pixels = p.surface().pixels.data();
+  const Pixel a = pixel_of(run, first), b = pixel_of(run, last);
+  const Written w{static_cast<long>(n), std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                  std::max(a.y, b.y)};
   const std::ptrdiff_t major_step = run.major_dir * (run.x_major ? 1 : kScreenWidth);
   const std::ptrdiff_t minor_step = run.minor_dir * (run.x_major ? kScreenWidth : 1);
   const long long step = run.step, d = run.d;
-  std::ptrdiff_t i =
-      run.x_major ? run.minor * kScreenWidth + run.major : run.major * kScreenWidth + run.minor;
+  std::uint8_t* at = pixels + (run.x_major ? run.minor * kScreenWidth + run.major
+                                           : run.major * kScreenWidth + run.minor);
   long long r = run.r;
   [[maybe_unused]] std::uint32_t bits = run.bits;
-  [[maybe_unused]] std::uint8_t spare;
-  for (long long j = run.count; j > 0; --j) {
-    std::uint8_t* at = pixels + i;
+  [[maybe_unused]] std::uint8_t spare = 0;
+  for (long long j = last + 1;;) {
+    std::uint8_t* to = at;
     if constexpr (!kSolid) {
-      at = static_cast<std::int32_t>(bits) < 0 ? at : &spare;
+      to = static_cast<std::int32_t>(bits) < 0 ? to : &spare;
       bits = std::rotl(bits, 1);
     }
-    *at = c;
-    i += major_step;
+    if constexpr (kXor)
+      *to ^= c;
+    else
+      *to = c;
+    if (--j == 0) break;
+    at += major_step;
     r -= step;
     if (r < 0) {
       r += d;
-      i += minor_step;
+      at += minor_step;
     }
   }
-  const Pixel a = pixel_of(run, first), b = pixel_of(run, last);
-  p.wrote(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y),
-          static_cast<long>(n));
+  return w;
 }
 
 struct Axis {
@@ -155,7 +174,7 @@ struct Axis {
 
 // The visible run of a line in major/minor terms: the major coordinate runs
 // from m1 to m1 + len (len >= 0), the minor one from n1 to n1 + dn with
-// |dn| <= len. False when no pixel of it is on the screen; t_first is the
+// |dn| <= len. False when no pixel of it is within the axes; t_first is the
 // step of the run's first pixel from the m1 end.
 bool clip_run(long long m1, long long n1, long long len, long long dn, Axis major, Axis minor,
               Run& run, long long& t_first) {
@@ -230,9 +249,6 @@ bool clip_run(long long m1, long long n1, long long len, long long dn, Axis majo
   return true;
 }
 
-constexpr Axis kXAxis{0, kScreenWidth - 1};
-constexpr Axis kYAxis{0, kScreenHeight - 1};
-
 // The same pixels stepped from the other end: the remainder counted from
 // the other side of the last pixel's.
 void turn_around(Run& run) {
@@ -256,7 +272,7 @@ bool order_ends(long long& x1, long long& y1, long long& x2, long long& y2, bool
   return reversed;
 }
 
-// Pixel j of a line with both ends on the screen, stepped from (x1, y1).
+// Pixel j of a line with both ends within the clip, stepped from (x1, y1).
 [[gnu::noinline]] Pixel visible_pixel(int x1, int y1, int x2, int y2, long long j) {
   const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
   const int dm = x_major ? x2 - x1 : y2 - y1, dn = x_major ? y2 - y1 : x2 - x1;
@@ -275,15 +291,16 @@ bool order_ends(long long& x1, long long& y1, long long& x2, long long& y2, bool
   return pixel_of(run, j);
 }
 
-// A line with both ends on the screen (so every pixel between too), for
-// thick its two neighbours too, stepped from its first end given with no
-// clipping: the same stepping as a Run's. Stepping it from the other end
+// The fast path of a line with both ends within the clip (so every pixel
+// between too), for thick its two neighbours too, stepped from its first
+// end given with no clipping: the same stepping as a Run's, all three
+// pixels of a thick line at each step. Stepping it from the other end
 // instead would turn the remainder around (d - 1 - r) and the sign of the
 // minor change, which leaves the start remainder as it is. A patterned line
 // is stepped only to its last set pixel, whose place is then the final
 // index; the first is the first end unless the pattern begins with clear
 // bits. The box of the pixels goes straight to surface.changed.
-template <bool kSolid, bool kThick>
+template <bool kSolid, bool kThick, bool kXor>
 long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
   std::uint8_t* const pixels = s.pixels.data();
   const std::uint16_t pattern = pen.pattern;
@@ -308,9 +325,8 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
     if (n == 0) return 0;
     count -= std::countr_zero(std::rotl(bits, tail));  // to the last set pixel
   }
-  // The box goes to surface.changed before the walk, so that nothing but the
-  // walk's own values need to live through it: the first set pixel's now,
-  // a patterned line's last set pixel's after it.
+  // The box goes to surface.changed in two parts: the first set pixel's
+  // before the walk, a patterned line's last set pixel's after it.
   const int wx = kThick && !x_major ? 1 : 0, wy = kThick && x_major ? 1 : 0;
   Pixel a{x1, y1};
   if constexpr (!kSolid) {
@@ -323,7 +339,9 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
   }
   std::uint8_t* at = pixels + start;
   // Where clear pixels go: room for a thick line's neighbours too.
+  // Read before it is written when exclusive-oring.
   [[maybe_unused]] std::uint8_t spare[kThick ? 2 * kScreenWidth + 1 : 1];
+  if constexpr (!kSolid && kXor) std::memset(spare, 0, sizeof spare);
   [[maybe_unused]] std::uint8_t* const off = spare + (kThick ? kScreenWidth : 0);
   for (;;) {
     std::uint8_t* to = at;
@@ -331,10 +349,18 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
       to = static_cast<std::int32_t>(bits) < 0 ? to : off;
       bits = std::rotl(bits, 1);
     }
-    to[0] = c;
-    if constexpr (kThick) {
-      to[-across] = c;
-      to[across] = c;
+    if constexpr (kXor) {
+      to[0] ^= c;
+      if constexpr (kThick) {
+        to[-across] ^= c;
+        to[across] ^= c;
+      }
+    } else {
+      to[0] = c;
+      if constexpr (kThick) {
+        to[-across] = c;
+        to[across] = c;
+      }
     }
     if (--count == 0) break;
     at += major_step;
@@ -352,118 +378,149 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
   return static_cast<long>(kThick ? 3 * n : n);
 }
 
-using Walk = long (*)(Surface&, int, int, int, int, const Pen&);
-
-bool on_screen(long long x, long long y) {
-  return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
-}
-
-// The commonest line: one pixel wide with both ends on the screen, not a
-// solid row (spans draw those).
-bool thin_and_visible(long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
-  return pen.thickness != 3 && !(pen.pattern == kSolidPattern && y1 == y2) && on_screen(x1, y1) &&
-         on_screen(x2, y2);
-}
-
-// A line with both ends on the screen, and for thick both neighbouring
-// lines too, other than a solid row, is drawn by a visible_walk, thick as
-// well, since the neighbours are the same shape shifted across the minor
-// axis. The walk for such a line, or none.
-Walk visible_walk_for(long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
-  const bool solid = pen.pattern == kSolidPattern;
-  if (thin_and_visible(x1, y1, x2, y2, pen))
-    return solid ? visible_walk<true, false> : visible_walk<false, false>;
-  if (pen.thickness != 3 || (solid && y1 == y2)) return nullptr;
-  const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
-  const int ox = x_major ? 0 : 1, oy = x_major ? 1 : 0;
-  if (!on_screen(x1 - ox, y1 - oy) || !on_screen(x1 + ox, y1 + oy) ||
-      !on_screen(x2 - ox, y2 - oy) || !on_screen(x2 + ox, y2 + oy))
-    return nullptr;
-  return solid ? visible_walk<true, true> : visible_walk<false, true>;
-}
-
-// One one-pixel line, clipped.
-void one_line(Plotter& p, long long x1, long long y1, long long x2, long long y2,
-              std::uint16_t pattern, std::uint8_t c) {
+// The visible run of a one-pixel line, stepped from (x1, y1), with the
+// pattern's bit of its first pixel; false when no pixel of it is within
+// the clip.
+bool clipped_run(long long x1, long long y1, long long x2, long long y2, std::uint16_t pattern,
+                 const Rect& clip, Run& run) {
   const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
   const bool reversed = order_ends(x1, y1, x2, y2, x_major);
-  const bool solid = pattern == kSolidPattern;
-  if (solid && x_major && y1 == y2) {
-    p.span(x1, x2, y1, c);
-    return;
-  }
-  Run run;
+  const Axis xs{clip.x1, clip.x2}, ys{clip.y1, clip.y2};
   run.x_major = x_major;
   long long t_first = 0;
-  const bool visible = x_major ? clip_run(x1, y1, x2 - x1, y2 - y1, kXAxis, kYAxis, run, t_first)
-                               : clip_run(y1, x1, y2 - y1, x2 - x1, kYAxis, kXAxis, run, t_first);
-  if (!visible) return;
-  // Stepped from the first end given, where the pattern starts.
+  const bool visible = x_major ? clip_run(x1, y1, x2 - x1, y2 - y1, xs, ys, run, t_first)
+                               : clip_run(y1, x1, y2 - y1, x2 - x1, ys, xs, run, t_first);
+  if (!visible) return false;
   if (reversed) {
     turn_around(run);
     const long long len = x_major ? x2 - x1 : y2 - y1;
     t_first = len - (t_first + run.count - 1);
   }
-  if (solid) {
-    draw_run<true>(p, run, c);
-  } else {
-    run.bits = pattern_register(pattern, t_first);
-    draw_run<false>(p, run, c);
-  }
+  run.bits = pattern_register(pattern, t_first);
+  return true;
 }
 
-// A line visible_walk_for has no walk for: one to three clipped lines.
-void clipped_lines(Plotter& p, long long x1, long long y1, long long x2, long long y2,
-                   const Pen& pen) {
-  if (pen.thickness != 3) {
-    one_line(p, x1, y1, x2, y2, pen.pattern, pen.color);
-    return;
-  }
+bool solid_row(long long y1, long long y2, const Pen& pen) {
+  return pen.pattern == kSolidPattern && pen.mode == WriteMode::copy && y1 == y2;
+}
+
+// The stepper of a clipped line for the pen.
+Written step(std::uint8_t* pixels, const Run& run, const Pen& pen) {
+  const bool solid = pen.pattern == kSolidPattern;
+  if (pen.mode == WriteMode::exclusive_or)
+    return solid ? step_run<true, true>(pixels, run, pen.color)
+                 : step_run<false, true>(pixels, run, pen.color);
+  return solid ? step_run<true, false>(pixels, run, pen.color)
+               : step_run<false, false>(pixels, run, pen.color);
+}
+
+// The walk for the pen.
+template <bool kThick>
+[[gnu::always_inline]] inline long walk(Surface& s, int x1, int y1, int x2, int y2,
+                                        const Pen& pen) {
+  const bool solid = pen.pattern == kSolidPattern;
+  if (pen.mode == WriteMode::exclusive_or)
+    return solid ? visible_walk<true, kThick, true>(s, x1, y1, x2, y2, pen)
+                 : visible_walk<false, kThick, true>(s, x1, y1, x2, y2, pen);
+  return solid ? visible_walk<true, kThick, false>(s, x1, y1, x2, y2, pen)
+               : visible_walk<false, kThick, false>(s, x1, y1, x2, y2, pen);
+}
+
+// Offsets of a thick line's two neighbours: across its minor axis.
+Pixel neighbour_offset(long long x1, long long y1, long long x2, long long y2) {
   const bool x_major = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
-  const int ox = x_major ? 0 : 1, oy = x_major ? 1 : 0;
-  for (int offset = -1; offset <= 1; ++offset)
-    one_line(p, x1 + offset * ox, y1 + offset * oy, x2 + offset * ox, y2 + offset * oy, pen.pattern,
-             pen.color);
-}
-
-// Any line but a thin visible one, apart from that path so that it keeps
-// its registers to itself.
-[[gnu::noinline]] long other_line(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
-  if (const Walk walk = visible_walk_for(x1, y1, x2, y2, pen)) return walk(s, x1, y1, x2, y2, pen);
-  Plotter p(s);
-  clipped_lines(p, x1, y1, x2, y2, pen);
-  return p.finish();
+  return x_major ? Pixel{0, 1} : Pixel{1, 0};
 }
 
 }  // namespace
 
+void draw_clipped_line(Plotter& p, long long x1, long long y1, long long x2, long long y2,
+                       const Pen& pen) {
+  const int lines = pen.thickness == 3 ? 3 : 1;
+  const Pixel o = lines == 3 ? neighbour_offset(x1, y1, x2, y2) : Pixel{0, 0};
+  for (int k = 0; k < lines; ++k) {
+    const long long offset = lines == 3 ? k - 1 : 0;
+    const long long ax = x1 + offset * o.x, ay = y1 + offset * o.y;
+    const long long bx = x2 + offset * o.x, by = y2 + offset * o.y;
+    if (solid_row(ay, by, pen)) {
+      p.span(ax, bx, ay, pen.color);
+      continue;
+    }
+    Run run;
+    if (!clipped_run(ax, ay, bx, by, pen.pattern, p.clip(), run)) continue;
+    const Written w = step(p.surface().pixels.data(), run, pen);
+    p.wrote(w.x1, w.y1, w.x2, w.y2, w.n);
+  }
+}
+
+bool within(const Rect& clip, long long x, long long y) {
+  return x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2;
+}
+
+// How a line is drawn: a line whose ends, and for thick its neighbours'
+// ends, lie within the clip by the walk (thin or thick); every other line,
+// and a solid copied row (a span), by the clipped path.
+enum class Way { thin_walk, thick_walk, clipped };
+
+Way way_of(const Rect& clip, long long x1, long long y1, long long x2, long long y2,
+           const Pen& pen) {
+  if (solid_row(y1, y2, pen)) return Way::clipped;
+  if (pen.thickness != 3)
+    return within(clip, x1, y1) && within(clip, x2, y2) ? Way::thin_walk : Way::clipped;
+  const Pixel o = neighbour_offset(x1, y1, x2, y2);
+  return within(clip, x1 - o.x, y1 - o.y) && within(clip, x1 + o.x, y1 + o.y) &&
+                 within(clip, x2 - o.x, y2 - o.y) && within(clip, x2 + o.x, y2 + o.y)
+             ? Way::thick_walk
+             : Way::clipped;
+}
+
+// Any line but a thin walk.
+[[gnu::noinline]] long other_line(Surface& s, const Rect& clip, Way way, long long x1, long long y1,
+                                  long long x2, long long y2, const Pen& pen) {
+  if (way == Way::thick_walk)
+    return walk<true>(s, static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                      static_cast<int>(y2), pen);
+  Plotter p(Target(s, clip, {0, 0}));
+  draw_clipped_line(p, x1, y1, x2, y2, pen);
+  return p.finish();
+}
+
 void draw_line(Plotter& p, long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
-  if (const Walk walk = visible_walk_for(x1, y1, x2, y2, pen))
-    p.counted(walk(p.surface(), static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
-                   static_cast<int>(y2), pen));
-  else
-    clipped_lines(p, x1, y1, x2, y2, pen);
+  const Way way = way_of(p.clip(), x1, y1, x2, y2, pen);
+  if (way == Way::clipped) return draw_clipped_line(p, x1, y1, x2, y2, pen);
+  const int ax = static_cast<int>(x1), ay = static_cast<int>(y1);
+  const int bx = static_cast<int>(x2), by = static_cast<int>(y2);
+  p.counted(way == Way::thin_walk ? walk<false>(p.surface(), ax, ay, bx, by, pen)
+                                  : walk<true>(p.surface(), ax, ay, bx, by, pen));
 }
 
 }  // namespace detail
 
-long line(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
-  // The commonest line first, on a path that needs no Plotter.
-  if (detail::thin_and_visible(x1, y1, x2, y2, pen))
-    return pen.pattern == kSolidPattern
-               ? detail::visible_walk<true, false>(s, x1, y1, x2, y2, pen)
-               : detail::visible_walk<false, false>(s, x1, y1, x2, y2, pen);
-  return detail::other_line(s, x1, y1, x2, y2, pen);
+long line(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen) {
+  const long long ax = t.origin.x + static_cast<long long>(x1);
+  const long long ay = t.origin.y + static_cast<long long>(y1);
+  const long long bx = t.origin.x + static_cast<long long>(x2);
+  const long long by = t.origin.y + static_cast<long long>(y2);
+  // The commonest line first.
+  const detail::Way way = detail::way_of(t.clip, ax, ay, bx, by, pen);
+  if (way == detail::Way::thin_walk)
+    return detail::walk<false>(t.surface, static_cast<int>(ax), static_cast<int>(ay),
+                               static_cast<int>(bx), static_cast<int>(by), pen);
+  return detail::other_line(t.surface, t.clip, way, ax, ay, bx, by, pen);
 }
 
 // Drawn as the path (x1, y1), (x2, y1), (x2, y2), (x1, y2) and back, each
 // side a line of its own with the pattern starting at its first corner.
-long rectangle(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
-  detail::Plotter p(s);
-  detail::draw_line(p, x1, y1, x2, y1, pen);
-  detail::draw_line(p, x2, y1, x2, y2, pen);
-  detail::draw_line(p, x2, y2, x1, y2, pen);
-  detail::draw_line(p, x1, y2, x1, y1, pen);
+long rectangle(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen) {
+  detail::Plotter p(t);
+  const long long ax = t.origin.x + static_cast<long long>(x1);
+  const long long ay = t.origin.y + static_cast<long long>(y1);
+  const long long bx = t.origin.x + static_cast<long long>(x2);
+  const long long by = t.origin.y + static_cast<long long>(y2);
+  detail::draw_line(p, ax, ay, bx, ay, pen);
+  detail::draw_line(p, bx, ay, bx, by, pen);
+  detail::draw_line(p, bx, by, ax, by, pen);
+  detail::draw_line(p, ax, by, ax, ay, pen);
   return p.finish();
 }
 

@@ -7,7 +7,7 @@
 // one span. Then the outline is drawn with the pen through every point and
 // back to the first, so the border covers the inside's boundary pixels.
 //
-// The rows are walked top to bottom over the screen's rows only, with a
+// The rows are walked top to bottom over the clip's rows only, with a
 // table of the edges that cross the current row: an edge joins it at its
 // first visible row and leaves after its last, and its exact crossing is
 // stepped from row to row with integer arithmetic, no division per row. The
@@ -17,8 +17,8 @@
 // so re-sorting it is a pass of insertion sort; a run of two edges (every
 // run of a convex polygon) just takes the smaller crossing first.
 //
-// The edges sit in fixed buffers of kMaxPolygonPoints: a polygon with more
-// points is outlined but not filled.
+// The edges sit in buffers of kMaxPolygonPoints allocated once; a polygon
+// with more points is neither filled nor outlined.
 #include <algorithm>
 
 #include "raster/line_drawing.hpp"
@@ -27,12 +27,12 @@
 #include "raster/row_fill.hpp"
 
 namespace vga16::raster {
-namespace {
 
 using detail::Plotter;
-using i128 = __int128;
 
-constexpr std::size_t kMaxPolygonPoints = 512;
+namespace {
+
+using i128 = __int128;
 
 // floor(n / d) for d > 0.
 template <class Int>
@@ -42,27 +42,45 @@ Int floor_div(Int n, Int d) {
   return q;
 }
 
+}  // namespace
+
 // A non-horizontal edge while it crosses the rows first..last - 1 (already
-// cut to the screen). Its crossing with the current row is at
+// cut to the clip). Its crossing with the current row is at
 // x + r / rise exactly, 0 <= r < rise; the next row's is step_x + step_r /
-// rise further. With |x| below 2^34 and r, step_r below rise <= 2^32 no sum
+// rise further. With |x| below 2^34 and r, step_r below rise < 2^33 no sum
 // overflows.
-struct Edge {
+struct detail::PolygonEdge {
   long long x, r, step_x, step_r, rise;
   int first, last;
 };
 
-// The edge from a to b, rows cut to [0, kScreenHeight); false when it
-// crosses no row of the screen.
-bool make_edge(const Point& a, const Point& b, Edge& e) {
+// An edge crossing the current row, by its crossing's key.
+struct detail::ActiveEdge {
+  int key;
+  PolygonEdge* edge;
+};
+
+namespace {
+
+using Edge = detail::PolygonEdge;
+using Active = detail::ActiveEdge;
+
+// A point in surface coordinates.
+struct At {
+  long long x, y;
+};
+
+// The edge from a to b, rows cut to the clip's; false when it crosses no
+// row of the clip.
+bool make_edge(const At& a, const At& b, const Rect& clip, Edge& e) {
   if (a.y == b.y) return false;
-  long long run = static_cast<long long>(b.x) - a.x, rise = static_cast<long long>(b.y) - a.y;
+  long long run = b.x - a.x, rise = b.y - a.y;
   if (rise < 0) {
     run = -run;
     rise = -rise;
   }
-  const long long lo = std::max<long long>(std::min(a.y, b.y), 0);
-  const long long hi = std::min<long long>(std::max(a.y, b.y), kScreenHeight);
+  const long long lo = std::max<long long>(std::min(a.y, b.y), clip.y1);
+  const long long hi = std::min<long long>(std::max(a.y, b.y), clip.y2 + 1LL);
   if (lo >= hi) return false;
   // The crossing of row lo: a.x + (lo - a.y) * run / rise, |lo - a.y| <= rise.
   const long long dy = lo - a.y;
@@ -88,12 +106,12 @@ bool make_edge(const Point& a, const Point& b, Edge& e) {
 }
 
 // The order of the crossings: twice floor(x) clamped just outside the
-// screen, plus 1 when x has a fraction, so that equal floors put the whole x
+// clip, plus 1 when x has a fraction, so that equal floors put the whole x
 // first (the clamp keeps the order and the spans' visible parts). The span
 // between two crossings is (key + 1) / 2 .. key / 2, rounded down: ceil of
 // the left x to floor of the right one.
-int crossing_key(const Edge& e) {
-  const long long floor_x = std::clamp<long long>(e.x, -2, kScreenWidth + 1);
+int crossing_key(const Edge& e, const Rect& clip) {
+  const long long floor_x = std::clamp<long long>(e.x, clip.x1 - 2LL, clip.x2 + 1LL);
   return static_cast<int>(2 * floor_x) + (e.r != 0 ? 1 : 0);
 }
 
@@ -106,50 +124,54 @@ void step(Edge& e) {
   }
 }
 
-void fill_inside(Plotter& p, std::span<const Point> pts, std::uint8_t fill) {
+// pts translated to surface coordinates.
+At at(const Point& p, const Point& origin) {
+  return {static_cast<long long>(p.x) + origin.x, static_cast<long long>(p.y) + origin.y};
+}
+
+void fill_inside(Plotter& p, std::span<const Point> pts, const Point& origin, const Fill& fill,
+                 Edge* edges, Active* active) {
   const std::size_t n = pts.size();
-  if (n < 3 || n > kMaxPolygonPoints) return;
-  Edge edges[kMaxPolygonPoints];
+  if (n < 3) return;
+  const Rect& clip = p.clip();
   std::size_t edge_count = 0;
   for (std::size_t i = 0; i < n; ++i)
-    if (make_edge(pts[i], pts[i + 1 == n ? 0 : i + 1], edges[edge_count])) ++edge_count;
+    if (make_edge(at(pts[i], origin), at(pts[i + 1 == n ? 0 : i + 1], origin), clip,
+                  edges[edge_count]))
+      ++edge_count;
   if (edge_count == 0) return;
   std::sort(edges, edges + edge_count,
             [](const Edge& a, const Edge& b) { return a.first < b.first; });
 
   // The edges crossing the current row, sorted by their crossings' keys.
-  struct Active {
-    int key;
-    Edge* edge;
-  };
-  Active active[kMaxPolygonPoints];
   std::size_t active_count = 0, next = 0;
   Surface& s = p.surface();
   long written = 0;
-  int x1 = kScreenWidth, y1 = kScreenHeight, x2 = -1, y2 = -1;
+  int x1 = clip.x2 + 1, y1 = clip.y2 + 1, x2 = -1, y2 = -1;
   auto span = [&](int y, int left_key, int right_key) {
-    const int left = std::max((left_key + 1) >> 1, 0);
-    const int right = std::min(right_key >> 1, kScreenWidth - 1);
+    const int left = std::max((left_key + 1) >> 1, clip.x1);
+    const int right = std::min(right_key >> 1, clip.x2);
     if (left > right) return;
-    detail::fill_run(s.row(y) + left, static_cast<std::size_t>(right - left + 1), fill);
+    detail::fill_span(s.row(y), left, right, y, fill);
     written += right - left + 1;
     x1 = std::min(x1, left);
     x2 = std::max(x2, right);
     y1 = std::min(y1, y);
     y2 = y;
   };
+  const int end = clip.y2 + 1;
   int y = edges[0].first;
-  while (y < kScreenHeight) {
+  while (y < end) {
     while (next < edge_count && edges[next].first == y)
       active[active_count++].edge = &edges[next++];
     // The rows y .. until - 1 are crossed by the same edges.
-    int until = next < edge_count ? edges[next].first : kScreenHeight;
+    int until = next < edge_count ? edges[next].first : end;
     for (std::size_t i = 0; i < active_count; ++i) until = std::min(until, active[i].edge->last);
     if (active_count == 2) {
       Edge& a = *active[0].edge;
       Edge& b = *active[1].edge;
       for (; y < until; ++y) {
-        const int ka = crossing_key(a), kb = crossing_key(b);
+        const int ka = crossing_key(a, clip), kb = crossing_key(b, clip);
         step(a);
         step(b);
         span(y, std::min(ka, kb), std::max(ka, kb));
@@ -161,7 +183,7 @@ void fill_inside(Plotter& p, std::span<const Point> pts, std::uint8_t fill) {
         // row before).
         for (std::size_t i = 0; i < active_count; ++i) {
           Edge* const e = active[i].edge;
-          const int key = crossing_key(*e);
+          const int key = crossing_key(*e, clip);
           step(*e);
           std::size_t j = i;
           for (; j > 0 && active[j - 1].key > key; --j) active[j] = active[j - 1];
@@ -187,14 +209,17 @@ void fill_inside(Plotter& p, std::span<const Point> pts, std::uint8_t fill) {
 
 }  // namespace
 
-long fill_polygon(Surface& s, std::span<const Point> points, std::uint8_t fill, const Pen& pen) {
-  Plotter p(s);
-  if (points.empty()) return 0;
-  fill_inside(p, points, fill);
+PolygonFiller::PolygonFiller() : edges_(kMaxPolygonPoints), active_(kMaxPolygonPoints) {}
+PolygonFiller::~PolygonFiller() = default;
+
+long PolygonFiller::fill(const Target& t, std::span<const Point> points, const Fill& fill,
+                         const Pen& pen) {
+  if (points.empty() || points.size() > kMaxPolygonPoints) return 0;
+  Plotter p(t);
+  fill_inside(p, points, t.origin, fill, edges_.data(), active_.data());
   const std::size_t n = points.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const Point& a = points[i];
-    const Point& b = points[(i + 1) % n];
+    const At a = at(points[i], t.origin), b = at(points[(i + 1) % n], t.origin);
     detail::draw_line(p, a.x, a.y, b.x, b.y, pen);
   }
   return p.finish();

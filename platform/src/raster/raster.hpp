@@ -2,10 +2,13 @@
 // arcs, filled ellipses and pie slices, polygons, bars, flood fill, pixels,
 // images and 8 x 8 glyphs. No device state, time or files.
 //
-// Every function clips to the screen, whatever its coordinates (any int,
-// far off the screen included), never wraps and never allocates. Each
-// returns the number of pixels it wrote (the cost model charges by it) and
-// adds what it wrote to surface.changed.
+// Every operation draws into a Target: a surface, the rectangle of it that
+// may be written (the clip) and the origin that coordinates are counted
+// from. It clips once, against the target's rectangle, whatever the
+// coordinates (any int, far off the surface included), never wraps and
+// never allocates. Each returns the number of pixels it wrote (the cost
+// model charges by it) and adds what it wrote to surface.changed. Outlines
+// are drawn with a Pen, insides with a Fill.
 //
 // Guarantees the programs rely on:
 // - every closed outline (circle, ellipse, arc closed by a chord through the
@@ -17,6 +20,8 @@
 //   end mod 360 and is whole when end - start is a positive multiple of 360.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -30,54 +35,122 @@ struct Point {
   int x, y;
 };
 
+// Inclusive bounds in surface coordinates.
+struct Rect {
+  int x1, y1, x2, y2;
+};
+
+inline constexpr Rect kWholeScreen{0, 0, kScreenWidth - 1, kScreenHeight - 1};
+
+// Where an operation draws: coordinate (x, y) is the surface's pixel
+// (origin.x + x, origin.y + y), and only pixels within clip are written.
+// clip lies within the surface and is not empty; origin lies within the
+// surface too (a viewport's corner). A surface stands for its whole self
+// seen from (0, 0).
+struct Target {
+  Surface& surface;
+  Rect clip = kWholeScreen;
+  Point origin{0, 0};
+
+  Target(Surface& s) : surface(s) {}  // NOLINT: a surface is the target of all of it
+  Target(Surface& s, Rect c, Point o) : surface(s), clip(c), origin(o) {}
+};
+
+// How a line's pixels are written: copied, or exclusive-ored with the
+// colour (a line drawn twice so leaves the surface as it was).
+enum class WriteMode : std::uint8_t { copy, exclusive_or };
+
 // How outlines are drawn. pattern: bit 15 is the first pixel of a line,
-// 0xFFFF solid. thickness: 1 or 3.
+// 0xFFFF solid. thickness: 1 or 3. The pattern and the write mode apply to
+// lines, rectangles and polygon outlines; curves are solid and copy.
 struct Pen {
   std::uint8_t color = 15;
   std::uint16_t pattern = 0xFFFF;
   int thickness = 1;
+  WriteMode mode = WriteMode::copy;
 };
 
 inline constexpr std::uint16_t kSolidPattern = 0xFFFF;
 inline constexpr std::uint16_t kDottedPattern = 0xCCCC;
 inline constexpr std::uint16_t kDashedPattern = 0xF8F8;
 
+// An 8 x 8 fill pattern, one byte per row from the top, aligned to the
+// surface: pixel (x, y) takes bit 7 - x mod 8 of row y mod 8.
+using FillPattern = std::array<std::uint8_t, 8>;
+inline constexpr FillPattern kSolidFill{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// How insides are filled: a pixel whose pattern bit is 1 takes color, one
+// whose bit is 0 takes value 0 (the background). A colour stands for its
+// solid fill.
+struct Fill {
+  std::uint8_t color = 15;
+  FillPattern pattern = kSolidFill;
+
+  Fill(std::uint8_t c) : color(c) {}  // NOLINT: a colour is its solid fill
+  Fill(std::uint8_t c, const FillPattern& p) : color(c), pattern(p) {}
+};
+
 // The pixel positions where an arc starts and ends (the first and last pixel
-// it draws), for GetArcCoords.
+// it draws), for GetArcCoords, in the target's coordinates.
 struct ArcEnds {
   int x_start, y_start, x_end, y_end;
 };
 
-long line(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen);
-long rectangle(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen);
+long line(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen);
+long rectangle(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen);
 // Circle: start 0, end 360, rx = ry. The pen's pattern does not apply to
 // curves; its thickness does.
-long ellipse_arc(Surface& s, int cx, int cy, int start_deg, int end_deg, int rx, int ry,
+long ellipse_arc(const Target& t, int cx, int cy, int start_deg, int end_deg, int rx, int ry,
                  const Pen& pen, ArcEnds* ends = nullptr);
 // Outline in pen, inside filled with fill.
-long fill_ellipse(Surface& s, int cx, int cy, int rx, int ry, std::uint8_t fill, const Pen& pen);
-long pie_slice(Surface& s, int cx, int cy, int start_deg, int end_deg, int radius,
-               std::uint8_t fill, const Pen& pen, ArcEnds* ends = nullptr);
-// Closed polygon: outline in pen (pattern and thickness apply), inside in fill.
-long fill_polygon(Surface& s, std::span<const Point> points, std::uint8_t fill, const Pen& pen);
+long fill_ellipse(const Target& t, int cx, int cy, int rx, int ry, const Fill& fill,
+                  const Pen& pen);
+long pie_slice(const Target& t, int cx, int cy, int start_deg, int end_deg, int radius,
+               const Fill& fill, const Pen& pen, ArcEnds* ends = nullptr);
 // Inside only; corners in any order.
-long bar(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t color);
-long clear(Surface& s);  // all pixels 0
+long bar(const Target& t, int x1, int y1, int x2, int y2, const Fill& fill);
+long clear(const Target& t);  // the clip rectangle's pixels 0
 
-long put_pixel(Surface& s, int x, int y, std::uint8_t color);  // nothing off-screen
-std::uint8_t get_pixel(const Surface& s, int x, int y);        // 0 off-screen
+long put_pixel(const Target& t, int x, int y, std::uint8_t color);  // nothing outside the clip
+// Reads through the origin; the clip does not hide pixels. 0 off the surface.
+std::uint8_t get_pixel(const Target& t, int x, int y);
+std::uint8_t get_pixel(const Surface& s, int x, int y);  // surface coordinates
+
+namespace detail {
+struct PolygonEdge;
+struct ActiveEdge;
+}  // namespace detail
+
+// The most points a filled polygon may have.
+inline constexpr std::size_t kMaxPolygonPoints = 4096;
+
+// Buffers a polygon fill needs, allocated once and reused.
+class PolygonFiller {
+ public:
+  PolygonFiller();
+  // Closed polygon: outline in pen (pattern and thickness apply), inside in
+  // fill. A polygon of more than kMaxPolygonPoints points draws nothing
+  // (the device refuses it with an error before it comes here).
+  long fill(const Target& t, std::span<const Point> points, const Fill& fill, const Pen& pen);
+  ~PolygonFiller();
+
+ private:
+  std::vector<detail::PolygonEdge> edges_;
+  std::vector<detail::ActiveEdge> active_;
+};
 
 // Buffers a flood fill needs, allocated once and reused.
 class FloodFiller {
  public:
   FloodFiller();
-  // Fills the 4-connected region of non-border pixels around (x, y) with
-  // fill. Nothing when the seed is off the screen or has the border colour.
-  long fill(Surface& s, int x, int y, std::uint8_t border, std::uint8_t fill);
+  // Fills the 4-connected region of non-border pixels around (x, y) within
+  // the clip with fill. Nothing when the seed is outside the clip or has the
+  // border colour.
+  long fill(const Target& t, int x, int y, std::uint8_t border, const Fill& fill);
 
  private:
-  // One bit per pixel: border colour or taken; a row's bits are set from
-  // its pixels when the fill first comes to it.
+  // One bit per pixel: border colour, outside the clip or taken; a row's
+  // bits are set from its pixels when the fill first comes to it.
   std::vector<std::uint64_t> closed_;
   std::vector<std::uint8_t> row_state_;  // per row: come to yet, painted
   // A run of one row, the direction it was found in (from row y - dy) and
@@ -95,17 +168,19 @@ class FloodFiller {
 std::uint32_t image_size(int x1, int y1, int x2, int y2);
 // Width and height from an image's header, if the buffer holds that image.
 std::optional<Point> image_dimensions(std::span<const std::uint8_t> image);
-// Pixels outside the screen are captured as 0. False (nothing written) when
-// the buffer is smaller than image_size.
-bool get_image(const Surface& s, int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
+// Reads through the origin; pixels off the surface are captured as 0 (the
+// clip does not hide pixels). False (nothing written) when the buffer is
+// smaller than image_size.
+bool get_image(const Target& t, int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
 enum class PutMode { copy, exclusive_or };
-// Nothing when the image would begin left of x 0 or above y 0, or end right
-// of x 639, or the buffer is shorter than its header says; cut below y 479.
-long put_image(Surface& s, int x, int y, std::span<const std::uint8_t> image, PutMode mode);
+// Nothing when the image would begin left of the clip or above it, or end
+// right of it, or the buffer is shorter than its header says; cut at the
+// clip's bottom.
+long put_image(const Target& t, int x, int y, std::span<const std::uint8_t> image, PutMode mode);
 
 // An 8 x 8 glyph (bit 7 of row 0 is its top-left pixel), each pixel a
 // scale x scale block, top-left at (x, y); only set pixels are written.
-long glyph8x8(Surface& s, int x, int y, const std::uint8_t (&rows)[8], int scale,
+long glyph8x8(const Target& t, int x, int y, const std::uint8_t (&rows)[8], int scale,
               std::uint8_t color);
 
 }  // namespace vga16::raster

@@ -1,14 +1,15 @@
 // Filling a run of pixels of one row with one colour, for the fills that
-// write many spans of a few hundred pixels. A memset of a variable length
-// with a variable byte is expanded by the compiler into `rep stos`, whose
-// start-up costs more than the whole store of such a span; here the run is
-// written with 16-byte stores (8-byte ones without SSE2), the last store
-// overlapping the one before instead of a byte loop for the tail.
+// write many spans of a few hundred pixels, and a span in a fill's pattern.
+// The run is written with 16-byte stores (8-byte ones without SSE2), the
+// last store overlapping the one before instead of a byte loop for the tail
+// (bench/README.md says why not memset).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "raster/raster.hpp"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -58,6 +59,28 @@ inline void fill_run(std::uint8_t* p, std::size_t n, std::uint8_t c) {
     p[n / 2] = c;
     p[n - 1] = c;
   }
+}
+
+// A span of a fill whose pattern row bits is neither all ones nor all
+// zeros, pixel by pixel.
+[[gnu::noinline]] inline void fill_pattern_run(std::uint8_t* row, int xa, int xb, std::uint8_t bits,
+                                               std::uint8_t c) {
+  std::uint8_t cell[8];
+  for (int k = 0; k < 8; ++k) cell[k] = (bits >> (7 - k)) & 1 ? c : 0;
+  for (int x = xa; x <= xb; ++x) row[x] = cell[x % 8];
+}
+
+// The pixels xa..xb (xa <= xb) of surface row y, at row, in a fill: a
+// pattern row of all ones or all zeros is one run.
+inline void fill_span(std::uint8_t* row, int xa, int xb, int y, const Fill& f) {
+  const std::uint8_t bits = f.pattern[static_cast<unsigned>(y) % 8];
+  const auto n = static_cast<std::size_t>(xb - xa + 1);
+  if (bits == 0xFF) [[likely]]
+    fill_run(row + xa, n, f.color);
+  else if (bits == 0)
+    fill_run(row + xa, n, 0);
+  else
+    fill_pattern_run(row, xa, xb, bits, f.color);
 }
 
 }  // namespace vga16::raster::detail
