@@ -173,9 +173,11 @@ template <int kSv>
 void write_thin_pair(std::uint8_t* centre, const detail::QuarterChunk& q, int from, int to,
                      std::uint8_t color) {
   for (int i = from; i < to; ++i) {
-    std::uint8_t* const row = centre + kSv * kScreenWidth * q.v[i];
-    row[q.u[i]] = color;
-    row[-q.u[i]] = color;
+    // u is read once: the stores could alias it.
+    const long long u = q.u[i];
+    std::uint8_t* const row = centre + kSv * kScreenWidth * static_cast<long long>(q.v[i]);
+    row[u] = color;
+    row[-u] = color;
   }
 }
 

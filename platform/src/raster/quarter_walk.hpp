@@ -42,20 +42,23 @@ void walk_quarter_in(long long a, long long b, Visit&& visit) {
   // f is the term of the midpoint (x, y - 1/2) of the next column: 4 b2 x^2
   // + a2 (2 y - 1)^2 - 4 a2 b2; on or outside the ellipse (f >= 0) the curve
   // steps down. Its pixels are a column apart, so none is a doubled corner.
-  // A step down takes 8 a2 (y - 1) from f.
-  Int f = a2 * (1 - 4 * static_cast<Int>(b)), ay = a2 * y, bx = 0;  // a2 y and b2 x
+  // A step down takes 8 a2 (y - 1) from f. The loop keeps ~f, whose sign
+  // bit is the step's mask, the term a step down takes (t = 8 a2 y - 8 a2)
+  // and 8 b2 x - 8 a2, which is below t while b2 x < a2 y.
+  Int nf = ~(a2 * (1 - 4 * static_cast<Int>(b)));
+  Int t = a2x8 * (static_cast<Int>(b) - 1), bx = -a2x8;
   Int right_f = 4 * b2;  // what the next column adds: 4 b2 (2 x + 1)
   long long lv = y;      // the row of the last pixel visited
-  while (bx < ay) {
+  while (bx < t) {
     if (!visit(x, y, false)) return;
     lv = y;
-    f += right_f;
+    nf -= right_f;
     right_f += b2x8;
     ++x;
-    bx += b2;
-    const Int down = ~(f >> kSignBit);  // all ones when f >= 0
-    f -= down & (8 * ay - a2x8);
-    ay -= down & a2;
+    bx += b2x8;
+    const Int down = nf >> kSignBit;  // all ones when f >= 0
+    nf += down & t;
+    t -= down & a2x8;
     y += static_cast<long long>(down);
   }
   // Steep part: one pixel per row down to the axis. g is the term of the
