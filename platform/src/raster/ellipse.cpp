@@ -258,7 +258,14 @@ template <bool kOnScreen>
 bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, ArcEnds* ends) {
   const bool flat = c.a == 0 || c.b == 0;
   ArcRule::Quadrant quadrants[4];
-  for (int k = 0; k < 4; ++k) quadrants[k] = rule.quadrant(k);
+  // What u and v are multiplied by for the vector of quadrant k's image:
+  // signed radii, so that the products are the same exact doubles.
+  double across[4], up[4];
+  for (int k = 0; k < 4; ++k) {
+    quadrants[k] = rule.quadrant(k);
+    across[k] = static_cast<double>(sign_u(k) * c.b);
+    up[k] = static_cast<double>(-sign_v(k) * c.a);
+  }
   ArcEndsFinder finder;
   bool any = false;
   struct Decision {
@@ -270,8 +277,8 @@ bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, 
     const long long u = q.u[i], v = q.v[i];
     Decision d{true, true, 0};
     if (quadrants[k] == ArcRule::Quadrant::mixed) {
-      const ArcRule::Side side = rule.side(static_cast<double>(sign_u(k) * u) * c.b,
-                                           static_cast<double>(-sign_v(k) * v) * c.a);
+      const ArcRule::Side side =
+          rule.side(static_cast<double>(u) * across[k], static_cast<double>(v) * up[k]);
       d = {side.sure,
            side.sure || side.kept ? side.kept : rule.keeps_angle(curve_angle(c, k, u, v)),
            side.cell};
