@@ -266,8 +266,13 @@ struct PacingCase {
   const char* video;
   testing::Stream input;
   const char* keys;  // a key script, or nothing
+  // The clock time the run stops at: 3 s for a paced run. A virtual run gets
+  // 30 s, most of it a wait for a key that costs it no real time, so that its
+  // drawing (slow under the sanitizers on a loaded two-core machine) stays a
+  // small part of the clock.
+  int until_s;
   // Real time over clock time: a paced run lasts its clock; a virtual one far
-  // less, also with the sanitizers' slower drawing and recording.
+  // less.
   double lowest_ratio, highest_ratio;
   // Processor time over real time. A paced run that waited busily would take
   // all of it; its drawing takes a third under the sanitizers on a loaded
@@ -284,34 +289,38 @@ class Pacing : public ::testing::TestWithParam<PacingCase> {};
 TEST_P(Pacing, ARunLastsItsClockWhenAPersonWatchesOrTypes) {
   const PacingCase& c = GetParam();
   auto dir = testing::temp_dir("pacing");
-  // Three seconds of clock: a second of Delay, about a second of drawing
-  // under the period costs, then a wait for a key that never comes.
-  std::map<std::string, std::string> env = {
-      {"VGA16_VIDEO", c.video},          {"SDL_VIDEODRIVER", "offscreen"},
-      {"SDL_RENDER_DRIVER", "software"}, {"VGA16_SPEED", "period"},
-      {"VGA16_UNTIL", "3000ms"},         {"VGA16_RECORD", (dir / "run.gif").string()}};
+  // A second of Delay, about a second of drawing under the period costs, then
+  // a wait for a key that never comes, up to the stop time.
+  std::map<std::string, std::string> env = {{"VGA16_VIDEO", c.video},
+                                            {"SDL_VIDEODRIVER", "offscreen"},
+                                            {"SDL_RENDER_DRIVER", "software"},
+                                            {"VGA16_SPEED", "period"},
+                                            {"VGA16_UNTIL", std::to_string(c.until_s) + "s"},
+                                            {"VGA16_RECORD", (dir / "run.gif").string()}};
   if (*c.keys) env["VGA16_KEYS"] = c.keys;
   testing::Process run({.program = "stripes", .env = env, .in = c.input, .cwd = dir});
   ASSERT_EQ(run.wait(15), 0) << run.err();
-  EXPECT_NE(run.err().find("stopped at 3000.000 ms"), std::string::npos) << run.err();
-  double ratio = run.real_seconds() / 3.0;
+  EXPECT_NE(run.err().find("stopped at " + std::to_string(c.until_s * 1000) + ".000 ms"),
+            std::string::npos)
+      << run.err();
+  double ratio = run.real_seconds() / c.until_s;
   EXPECT_GE(ratio, c.lowest_ratio) << run.err();
   EXPECT_LE(ratio, c.highest_ratio) << run.err();
   EXPECT_LE(run.cpu_seconds(), c.highest_cpu_share * run.real_seconds())
       << run.cpu_seconds() << " s of processor time in " << run.real_seconds() << " s";
-  EXPECT_EQ(testing::read_gif(dir / "run.gif").total_delay_cs(), 300 + 100);
+  EXPECT_EQ(testing::read_gif(dir / "run.gif").total_delay_cs(), c.until_s * 100 + 100);
   std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, Pacing,
-    ::testing::Values(PacingCase{"window", "window", testing::Stream::dev_null, "", 0.97, 1.8, 1.0},
-                      PacingCase{"headless", "headless", testing::Stream::dev_null, "", 0.0, 0.6,
-                                 1.0},
-                      PacingCase{"headless_keys_from_a_terminal", "headless",
-                                 testing::Stream::terminal, "", 0.97, 1.8, 0.6},
-                      PacingCase{"headless_key_script_on_a_terminal", "headless",
-                                 testing::Stream::terminal, "@5s x", 0.0, 0.6, 1.0}),
+    ::testing::Values(
+        PacingCase{"window", "window", testing::Stream::dev_null, "", 3, 0.97, 1.8, 1.0},
+        PacingCase{"headless", "headless", testing::Stream::dev_null, "", 30, 0.0, 0.3, 1.0},
+        PacingCase{"headless_keys_from_a_terminal", "headless", testing::Stream::terminal, "", 3,
+                   0.97, 1.8, 0.6},
+        PacingCase{"headless_key_script_on_a_terminal", "headless", testing::Stream::terminal,
+                   "@50s x", 30, 0.0, 0.3, 1.0}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
 TEST(WindowedRun, AUsedUpKeyScriptEndsTheWaitForAKeyAsWithoutAWindow) {
