@@ -271,8 +271,9 @@ struct PacingCase {
   // drawing (slow under the sanitizers on a loaded two-core machine) stays a
   // small part of the clock.
   int until_s;
-  // Real time over clock time: a paced run lasts its clock; a virtual one far
-  // less.
+  // Real time over clock time: a paced run lasts its clock (more only where the
+  // machine cannot keep up: the sanitizers' window on two loaded cores took
+  // 2.3 times its clock); a virtual one far less.
   double lowest_ratio, highest_ratio;
   // Processor time over real time. A paced run that waited busily would take
   // all of it; its drawing takes a third under the sanitizers on a loaded
@@ -315,7 +316,7 @@ TEST_P(Pacing, ARunLastsItsClockWhenAPersonWatchesOrTypes) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, Pacing,
     ::testing::Values(
-        PacingCase{"window", "window", testing::Stream::dev_null, "", 3, 0.97, 1.8, 1.0},
+        PacingCase{"window", "window", testing::Stream::dev_null, "", 3, 0.97, 4.0, 1.0},
         PacingCase{"headless", "headless", testing::Stream::dev_null, "", 30, 0.0, 0.3, 1.0},
         PacingCase{"headless_keys_from_a_terminal", "headless", testing::Stream::terminal, "", 3,
                    0.97, 1.8, 0.6},
