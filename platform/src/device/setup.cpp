@@ -153,7 +153,6 @@ void SetBkColor(int color) {
   Call call("SetBkColor");
   Surface& s = call.device.surface;
   s.background = static_cast<std::uint8_t>(color & 15);
-  s.changed.add_all();  // every value-0 pixel now shows the new colour
   call.end({color});
 }
 
