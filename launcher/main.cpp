@@ -7,12 +7,12 @@
 // Exit codes: the program's own for run; 0 done, 1 a recording failed, 2 a wrong word.
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "catalogue.hpp"
 #include "gallery.hpp"
 #include "program_runner.hpp"
+#include "settings/settings.hpp"
 
 namespace {
 
@@ -36,19 +36,10 @@ const ProgramEntry* program_named(const std::string& name) {
   return found ? &*found : nullptr;
 }
 
-// The speed setting as the programs take it: period, fast, or a plain decimal
-// factor (digits with an optional point) from 0.000001 to 1000000.
+// The speed setting, checked by the programs' own rule.
 std::string check_speed(const std::string& value) {
-  if (value == "period" || value == "fast") return {};
-  const bool plain = !value.empty() && value.size() <= 32 &&
-                     value.find_first_not_of("0123456789.") == std::string::npos &&
-                     value.find_first_of("0123456789") != std::string::npos &&
-                     value.find('.') == value.rfind('.');
-  if (plain) {
-    const double factor = std::strtod(value.c_str(), nullptr);
-    if (factor >= 1e-6 && factor <= 1e6) return {};
-  }
-  return "'" + value + "' is no speed: period, fast or a number from 0.000001 to 1000000";
+  if (vga16::parse_speed(value)) return {};
+  return "'" + value + "' " + vga16::kSpeedRule;
 }
 
 }  // namespace

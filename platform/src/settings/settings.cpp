@@ -199,16 +199,9 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
         return fail(name, value, "must be window, headless or none");
       }
     } else if (name == "VGA16_SPEED") {
-      if (value == "period") {
-        s.speed_factor = 1.0;
-      } else if (value == "fast") {
-        s.speed_factor = 0.0;
-      } else {
-        auto v = parse_number(value);
-        if (!v || *v < kSlowestSpeed || *v > kFastestSpeed)
-          return fail(name, value, "must be period, fast or a number from 0.000001 to 1000000");
-        s.speed_factor = *v;
-      }
+      auto factor = parse_speed(value);
+      if (!factor) return fail(name, value, kSpeedRule);
+      s.speed_factor = *factor;
     } else if (name == "VGA16_TIME") {
       auto t = parse_time_of_day(value);
       if (!t) return fail(name, value, "must be a time of day HH:MM:SS or HH:MM:SS.hh");
@@ -272,6 +265,14 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
     }
   }
   return s;
+}
+
+std::optional<double> parse_speed(std::string_view value) {
+  if (value == "period") return 1.0;
+  if (value == "fast") return 0.0;
+  auto v = parse_number(value);
+  if (!v || *v < kSlowestSpeed || *v > kFastestSpeed) return std::nullopt;
+  return v;
 }
 
 }  // namespace vga16

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console_parts.hpp"
@@ -33,5 +34,11 @@ struct Settings {
 // Reads the settings from an environment (a null-terminated array of
 // "NAME=value" strings). On error returns nullopt with a one-line message.
 std::optional<Settings> read_settings(char** environment, std::string* error);
+
+// VGA16_SPEED's value as the clock's factor (period 1, fast 0, or a plain
+// decimal factor within the bounds); nullopt when it is none of them.
+std::optional<double> parse_speed(std::string_view value);
+inline constexpr const char* kSpeedRule =
+    "must be period, fast or a number from 0.000001 to 1000000";
 
 }  // namespace vga16
