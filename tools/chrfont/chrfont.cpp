@@ -3,7 +3,22 @@
 // platform/src/fonts/stroke_font_parser.cpp).
 //
 //   chrfont --hershey-dir /usr/share/hershey-fonts --face rowmant.jhf
-//           --name TRIP --sizes 10,20,30,40 --output TRIP.CHR
+//           --name TRIP --sizes 10,20,30,40 [--widen 5/4] --output TRIP.CHR
+//
+// --widen N/D stretches every glyph (the Cyrillic letters too) across by
+// N/D, rounded, advances included, for a wider face than the data holds.
+//
+// The faces of our fonts (data/CMakeLists.txt makes them):
+//   TRIP  rowmant.jhf   roman triplex
+//   LITT  rowmans.jhf   roman simplex, small sizes
+//   SANS  futuram.jhf   sans serif, double stroke
+//   GOTH  gothiceng.jhf English gothic
+//   SCRI  scripts.jhf   script, single stroke
+//   SIMP  futural.jhf   sans serif simplex, single stroke
+//   TSCR  scriptc.jhf   script, complex
+//   LCOM  timesr.jhf    roman complex
+//   EURO  rowmand.jhf   roman duplex, widened by 5/4
+//   BOLD  timesrb.jhf   roman triplex bold
 //
 // The face's 96 records stand for ASCII 32-126 in order, its last record
 // (a degree sign) becomes CP866 0xF8. The Cyrillic letters come from the
@@ -92,12 +107,23 @@ constexpr const char* kAcknowledgement[] = {
 
 struct Options {
   std::string hershey_dir, face, name, sizes, output;
+  int widen_num = 1, widen_den = 1;
 };
+
+// The glyph stretched across by num / den about x 0.
+HersheyGlyph widened(const HersheyGlyph& g, int num, int den) {
+  HersheyGlyph wide = g;
+  wide.left = scale_round(g.left, num, den);
+  wide.right = scale_round(g.right, num, den);
+  for (auto& stroke : wide.strokes)
+    for (auto& p : stroke) p.x = scale_round(p.x, num, den);
+  return wide;
+}
 
 int usage(const std::string& why) {
   std::cerr << "chrfont: " << why
             << "\nusage: chrfont --hershey-dir DIR --face FILE.jhf --name NAME"
-               " --sizes S1,S2,S3,S4 --output FILE.CHR\n";
+               " --sizes S1,S2,S3,S4 [--widen N/D] --output FILE.CHR\n";
   return 2;
 }
 
@@ -171,7 +197,12 @@ int main(int argc, char** argv) {
       o.sizes = value;
     else if (arg == "--output")
       o.output = value;
-    else
+    else if (arg == "--widen") {
+      char rest = 0;
+      if (std::sscanf(value.c_str(), "%d/%d%c", &o.widen_num, &o.widen_den, &rest) != 2 ||
+          o.widen_num < 1 || o.widen_den < 1 || o.widen_num > 4 * o.widen_den)
+        return usage("--widen needs a ratio N/D between 1/D and 4, e.g. 5/4");
+    } else
       return usage("unknown option " + arg);
   }
   if (o.hershey_dir.empty() || o.face.empty() || o.name.empty() || o.sizes.empty() ||
@@ -233,7 +264,7 @@ int main(int argc, char** argv) {
   out << "glyphs " << by_code.size() << '\n';
   for (const auto& [code, glyph] : by_code) {
     std::string why;
-    if (!write_glyph(out, code, *glyph, &why)) {
+    if (!write_glyph(out, code, widened(*glyph, o.widen_num, o.widen_den), &why)) {
       std::cerr << "chrfont: code " << code << ": " << why << "\n";
       return 1;
     }
