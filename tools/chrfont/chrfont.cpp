@@ -3,10 +3,13 @@
 // platform/src/fonts/stroke_font_parser.cpp).
 //
 //   chrfont --hershey-dir /usr/share/hershey-fonts --face rowmant.jhf
-//           --name TRIP --sizes 10,20,30,40 [--widen 5/4] --output TRIP.CHR
+//           --name TRIP --sizes 10,20,30,40 [--widen 5/4] [--embolden]
+//           --output TRIP.CHR
 //
 // --widen N/D stretches every glyph (the Cyrillic letters too) across by
 // N/D, rounded, advances included, for a wider face than the data holds.
+// --embolden draws every stroke a second time one unit to the right (the
+// advance one unit longer), for a heavier face than the data holds.
 //
 // The faces of our fonts (data/CMakeLists.txt makes them):
 //   TRIP  rowmant.jhf   roman triplex
@@ -18,7 +21,8 @@
 //   TSCR  scriptc.jhf   script, complex
 //   LCOM  timesr.jhf    roman complex
 //   EURO  rowmand.jhf   roman duplex, widened by 5/4
-//   BOLD  timesrb.jhf   roman triplex bold
+//   BOLD  timesrb.jhf   roman triplex bold, emboldened (the data's bold
+//                       roman has the letters of its triplex, TRIP's face)
 //
 // The face's 96 records stand for ASCII 32-126 in order, its last record
 // (a degree sign) becomes CP866 0xF8. The Cyrillic letters come from the
@@ -108,6 +112,7 @@ constexpr const char* kAcknowledgement[] = {
 struct Options {
   std::string hershey_dir, face, name, sizes, output;
   int widen_num = 1, widen_den = 1;
+  bool embolden = false;
 };
 
 // The glyph stretched across by num / den about x 0.
@@ -120,10 +125,21 @@ HersheyGlyph widened(const HersheyGlyph& g, int num, int den) {
   return wide;
 }
 
+// The glyph with each stroke doubled one unit to its right.
+HersheyGlyph emboldened(const HersheyGlyph& g) {
+  HersheyGlyph bold = g;
+  for (auto stroke : g.strokes) {
+    for (auto& p : stroke) ++p.x;
+    bold.strokes.push_back(stroke);
+  }
+  ++bold.right;
+  return bold;
+}
+
 int usage(const std::string& why) {
   std::cerr << "chrfont: " << why
             << "\nusage: chrfont --hershey-dir DIR --face FILE.jhf --name NAME"
-               " --sizes S1,S2,S3,S4 [--widen N/D] --output FILE.CHR\n";
+               " --sizes S1,S2,S3,S4 [--widen N/D] [--embolden] --output FILE.CHR\n";
   return 2;
 }
 
@@ -185,6 +201,10 @@ int main(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--embolden") {
+      o.embolden = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage("missing value after " + arg);
     const std::string value = argv[++i];
     if (arg == "--hershey-dir")
@@ -264,7 +284,9 @@ int main(int argc, char** argv) {
   out << "glyphs " << by_code.size() << '\n';
   for (const auto& [code, glyph] : by_code) {
     std::string why;
-    if (!write_glyph(out, code, widened(*glyph, o.widen_num, o.widen_den), &why)) {
+    HersheyGlyph shaped = widened(*glyph, o.widen_num, o.widen_den);
+    if (o.embolden) shaped = emboldened(shaped);
+    if (!write_glyph(out, code, shaped, &why)) {
       std::cerr << "chrfont: code " << code << ": " << why << "\n";
       return 1;
     }
