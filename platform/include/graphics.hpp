@@ -3,7 +3,8 @@
 // (colour, background, line, fill and text style, current position, last
 // result code).
 //
-// Coordinates are clipped at the screen's edges, however far off they lie.
+// Coordinates are counted from the viewport's corner and clipped at its
+// edges (or the screen's, when it does not clip), however far off they lie.
 // Drawing before a successful InitGraph ends the program with
 // "BGI Error: Graphics not initialized (use InitGraph)" and exit code 1.
 #pragma once
