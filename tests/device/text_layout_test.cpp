@@ -77,6 +77,30 @@ TEST_F(TextLayoutTest, TheJustificationPlacesTheBoxAroundThePoint) {
   }
 }
 
+TEST_F(TextLayoutTest, InAViewportTheBoxIsPlacedFromItsCornerAndCutAtItsEdges) {
+  ASSERT_EQ(init_ok(), grOk);
+  SetViewPort(100, 100, 200, 200, true);
+  SetTextJustify(CenterText, CenterText);
+  // Centred on (50, 50) of the viewport: 16 x 8 around (150, 150).
+  OutTextXY(50, 50, "\xDB\xDB");
+  EXPECT_EQ(box_of(15), (Box{142, 146, 157, 153}));
+  // Turned, right-aligned on its right edge, 8 x 24 from (193, 95): cut at
+  // the viewport's top (row 100).
+  ClearDevice();
+  SetTextStyle(DefaultFont, VertDir, 1);
+  SetTextJustify(RightText, CenterText);
+  OutTextXY(101, 7, "\xDB\xDB\xDB");
+  EXPECT_EQ(box_of(15), (Box{193, 100, 200, 118}));
+  // OutText starts at the position, counted from the corner too.
+  ClearDevice();
+  SetTextStyle(DefaultFont, HorizDir, 1);
+  SetTextJustify(LeftText, TopText);
+  MoveTo(10, 20);
+  OutText("\xDB");
+  EXPECT_EQ(box_of(15), (Box{110, 120, 117, 127}));
+  EXPECT_EQ(GetX(), 18);
+}
+
 TEST_F(TextLayoutTest, AStrokedTextIsDrawnInItsJustifiedBox) {
   ASSERT_EQ(init_ok(), grOk);
   // TRIP: 21 units cap line to baseline, 7 below; size 1 is 10 pixels for
