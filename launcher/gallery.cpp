@@ -84,6 +84,10 @@ std::string card(const ProgramEntry& p, const std::filesystem::path& dir, bool o
   else
     html << "<img src=\"" << output_name(p) << "\" width=\"640\" height=\"480\" alt=\"" << p.name
          << "\">\n";
+  // The demo's sound, where the program made one.
+  const std::string sound = wav_beside(output_name(p)).string();
+  if (ok && std::filesystem::exists(dir / sound))
+    html << "<audio controls src=\"" << sound << "\"></audio>\n";
   html << "<h2>" << p.name << "</h2>\n<p>" << html_escaped(p.description) << "</p>\n"
        << "<code>vga16 run " << p.name << "</code>\n";
   // The web build's page of the program, where it was installed into the gallery's web/.

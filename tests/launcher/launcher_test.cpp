@@ -131,49 +131,33 @@ TEST(LauncherRecord, WritesThePictureOrTheTextScreenOfTheDemo) {
   ASSERT_EQ(gif.exit_code, 0) << gif.err;
   EXPECT_EQ(GifSize(dir / "truck.gif"), std::make_pair(640, 480));
   EXPECT_NE(gif.err.find("of truck to"), std::string::npos) << gif.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "truck.wav")) << "truck makes no sound";
 
   RunResult text = Launcher({"record", "gridmin", "-o", (dir / "gridmin.txt").string()});
   ASSERT_EQ(text.exit_code, 0) << text.err;
   EXPECT_NE(read_file(dir / "gridmin.txt").find("minimym= 0.00"), std::string::npos);
 }
 
-// A demo that makes a sound leaves its WAV beside the recording; one that makes none leaves
-// none. The launcher runs what it finds beside itself: here, in a folder of the test's own,
-// the tune sample under the name of a program whose demo has no keys (launch) and the
-// stripes sample under one whose demo presses a key at 8 s (plotter).
+// A demo that makes a sound (the tune sample's) leaves its WAV beside the recording: the
+// demo run's own sound, from where its recording starts. The launcher's own files are gone.
 TEST(LauncherRecord, WritesTheDemosSoundBesideItWhenTheProgramMadeOne) {
   namespace fs = std::filesystem;
   const fs::path dir = temp_dir("launcher-sound");
-  const fs::path bin = vga16::testing::bin_dir();
-  fs::copy_file(bin / "vga16", dir / "vga16");
-  fs::copy_file(bin / "tune", dir / "launch");
-  fs::copy_file(bin / "stripes", dir / "plotter");
-  auto record = [&](const char* name) {
-    return vga16::testing::run(
-        {.program = (dir / "vga16").string(),
-         .args = {"record", name, "-o", (dir / (std::string(name) + ".gif")).string()}});
-  };
-  const RunResult tune = record("launch");
+  const RunResult tune = Launcher({"record", "tune", "-o", (dir / "tune.gif").string()});
   ASSERT_EQ(tune.exit_code, 0) << tune.err;
-  EXPECT_NE(tune.err.find("and " + (dir / "launch.wav").string()), std::string::npos) << tune.err;
-  // The WAV is the demo run's own: the tune from where the recording starts.
+  EXPECT_NE(tune.err.find(" and " + (dir / "tune.wav").string()), std::string::npos) << tune.err;
   const RunResult direct = run_program("tune", {{"VGA16_VIDEO", "headless"},
                                                 {"VGA16_TIME", "10:00:00"},
                                                 {"VGA16_KEYS", "@0"},
                                                 {"VGA16_RECORD", (dir / "direct.gif").string()},
                                                 {"VGA16_AUDIO", (dir / "direct.wav").string()}});
   ASSERT_EQ(direct.exit_code, 0) << direct.err;
-  EXPECT_GT(read_file(dir / "launch.wav").size(), 44u);
-  EXPECT_EQ(read_file(dir / "launch.wav"), read_file(dir / "direct.wav"));
-  EXPECT_EQ(read_file(dir / "launch.gif"), read_file(dir / "direct.gif"));
-
-  const RunResult silent = record("plotter");
-  ASSERT_EQ(silent.exit_code, 0) << silent.err;
-  EXPECT_TRUE(fs::exists(dir / "plotter.gif"));
-  EXPECT_FALSE(fs::exists(dir / "plotter.wav"));
-  // Nothing of the launcher's own is left behind.
-  for (const auto& entry : fs::directory_iterator(dir))
-    EXPECT_EQ(entry.path().filename().string().find(".sound"), std::string::npos) << entry.path();
+  EXPECT_GT(read_file(dir / "tune.wav").size(), 44u);
+  EXPECT_EQ(read_file(dir / "tune.wav"), read_file(dir / "direct.wav"));
+  EXPECT_EQ(read_file(dir / "tune.gif"), read_file(dir / "direct.gif"));
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"direct.gif", "direct.wav", "tune.gif", "tune.wav"}));
   fs::remove_all(dir);
 }
 
