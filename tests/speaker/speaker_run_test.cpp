@@ -78,9 +78,15 @@ TEST(TuneWav, HoldsEachNoteAtItsSamplesAndPitch) {
   // SDL's disk driver would write here if a headless run opened the host's audio.
   const testing::RunResult r = play_tune({{"VGA16_AUDIO", (dir / "tune.wav").string()},
                                           {"SDL_AUDIODRIVER", "disk"},
-                                          {"SDL_DISKAUDIOFILE", (dir / "heard.raw").string()}});
+                                          {"SDL_DISKAUDIOFILE", (dir / "heard.raw").string()},
+                                          {"VGA16_TRACE", (dir / "trace.txt").string()}});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "");
+  // Each call is traced at its clock time.
+  const std::string trace = read_file(dir / "trace.txt");
+  for (const char* line :
+       {"\n0.000 Sound 262\n0.000 Delay 180\n180.000 NoSound\n", "\n1300.000 Sound 523\n"})
+    EXPECT_NE(trace.find(line), std::string::npos) << line;
   EXPECT_FALSE(fs::exists(dir / "heard.raw")) << "a headless run is silent";
   const testing::Wav wav = read_wav(dir / "tune.wav");
   ASSERT_TRUE(wav.whole);
