@@ -22,4 +22,7 @@ mergeInto(LibraryManager.library, {
     if (size > 0) stringToUTF8(text, buf, size);
     return lengthBytesUTF8(text) + 1;
   },
+  vga16_page_tone: function (hz, tMs) {
+    Module['vga16Page'].tone(hz, tMs);
+  },
 });

@@ -2,6 +2,7 @@
 // <name>.js and .wasm), shows its screen on the canvas with crisp pixels at
 // the largest whole scale that fits, its text screen on the console panel,
 // queues the keys typed on the screen with the codes of the native window,
+// plays the speaker through the page's audio after the first key or click,
 // and shows the end with a way to run the program again.
 (function () {
   'use strict';
@@ -122,6 +123,63 @@
     if (text.trim() !== '') firstPicture();
   }
 
+  // The speaker through Web Audio: a square wave at the native output's quiet
+  // level. Browsers play no sound before the person's first key or click, so
+  // the audio starts then and the tones before it stay silent. Each change is
+  // placed on the audio clock by its clock time, as the native output places
+  // it in its stream: the first a little ahead of the audio clock, each later
+  // one as far after it as the run's clock moved; one that would fall in the
+  // past (the run fell behind) or far ahead (the run stood still) is placed
+  // afresh.
+  const TONE_GAIN = 4096 / 32768;
+  const TONE_AHEAD_S = 0.05, TONE_FURTHEST_S = 0.2;
+  let audio = null;  // { context, output }, made at the first key or click
+  let speaker = null;  // the run's tone on the audio clock
+
+  function startAudio() {
+    if (!audio) {
+      const context = new AudioContext();
+      const output = context.createGain();
+      output.gain.value = TONE_GAIN;
+      output.connect(context.destination);
+      audio = { context, output };
+    }
+    if (audio.context.state === 'suspended') audio.context.resume();
+  }
+
+  function newSpeaker() {
+    return { hz: 0, oscillator: null, anchored: false, anchorAt: 0, anchorMs: 0, lastAt: 0,
+             scheduled: [] };
+  }
+
+  function silence() {
+    if (speaker && speaker.oscillator) speaker.oscillator.stop();
+    speaker = newSpeaker();
+  }
+
+  function tone(hz, ms) {
+    if (!audio || audio.context.state !== 'running' || hz === speaker.hz) return;
+    const now = audio.context.currentTime;
+    let at = speaker.anchored ? speaker.anchorAt + (ms - speaker.anchorMs) / 1000 : -1;
+    if (at < now || at > now + TONE_FURTHEST_S) {
+      at = Math.max(now + TONE_AHEAD_S, speaker.lastAt);
+      speaker.anchored = true;
+      speaker.anchorAt = at;
+      speaker.anchorMs = ms;
+    }
+    speaker.lastAt = at;
+    if (speaker.oscillator) speaker.oscillator.stop(at);
+    speaker.oscillator = null;
+    speaker.hz = hz;
+    if (hz > 0) {
+      const oscillator = new OscillatorNode(audio.context, { type: 'square', frequency: hz });
+      oscillator.connect(audio.output);
+      oscillator.start(at);
+      speaker.oscillator = oscillator;
+    }
+    speaker.scheduled.push({ hz, clockMs: ms, at });
+  }
+
   function nextKey() {
     return keys.length ? keys.shift() : -1;
   }
@@ -132,6 +190,7 @@
   }
 
   function ended(code, failure) {
+    if (failure) silence();
     run.ended = true;
     run.exitCode = code;
     cursor.hidden = true;
@@ -168,10 +227,11 @@
     context.fillStyle = '#000';
     context.fillRect(0, 0, WIDTH, HEIGHT);
     showGraphics(false);
+    silence();
     status.textContent = 'loading\u2026';
     const startedAt = performance.now();
     run = { ended: false, exitCode: null, startedAt: startedAt };
-    const page = { showGraphics, present, showConsole, nextKey, ended, settings };
+    const page = { showGraphics, present, showConsole, nextKey, ended, settings, tone };
     createVga16({
       vga16Page: page,
       print: function () {},  // the console panel shows the program's output
@@ -204,6 +264,9 @@
   screen.addEventListener('focus', function () { focusHint.hidden = true; });
   screen.addEventListener('blur', function () { focusHint.hidden = !run || run.ended; });
   again.addEventListener('click', start);
+  // The first key or click anywhere on the page lets it play sound.
+  window.addEventListener('keydown', startAudio, true);
+  window.addEventListener('mousedown', startAudio, true);
   window.addEventListener('resize', fitScale);
 
   // For tests and the curious: the state of the run.
@@ -214,6 +277,11 @@
     get graphicsShown() { return graphicsShown; },
     get firstPictureMs() { return run && firstPictureAt !== null ? firstPictureAt : null; },
     get scale() { return scale; },
+    // The page's audio ('none' before the first key or click) and the tone
+    // changes of this run scheduled on it: hertz (0: silence), the run's
+    // clock time in ms and the audio clock's time in s.
+    get audioState() { return audio ? audio.context.state : 'none'; },
+    get tones() { return speaker.scheduled.map((t) => ({ ...t })); },
     restart: start,
     // The key code bytes (or code points) a key press with these properties queues.
     keyValuesOf: (init) => {

@@ -400,3 +400,53 @@ describe('keys', () => {
     await page.close();
   });
 });
+
+// The calls a native headless run of the program makes into the speaker, as
+// { hz, clockMs } in the order of its trace (NoSound: hz 0).
+function nativeTones(name) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-'));
+  try {
+    const trace = path.join(dir, 'trace.txt');
+    execFileSync(path.join(nativeBin, name), [], {
+      env: { VGA16_VIDEO: 'headless', VGA16_TRACE: trace }, stdio: ['ignore', 'ignore', 'ignore'],
+    });
+    return fs.readFileSync(trace, 'utf8').split('\n').flatMap((line) => {
+      const m = /^(\d+\.\d{3}) (Sound (\d+)|NoSound)$/.exec(line);
+      return m ? [{ hz: m[3] ? Number(m[3]) : 0, clockMs: m[1] }] : [];
+    });
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+describe('speaker', () => {
+  test('tune is silent until a click; then each note is a square wave on the audio clock at ' +
+       'the native run\'s times', async (t) => {
+    if (!fs.existsSync(path.join(nativeBin, 'tune'))) {
+      t.skip(`no native tune in ${nativeBin}`);
+      return;
+    }
+    const expected = nativeTones('tune');
+    assert.deepEqual(expected.map((e) => e.hz), [262, 0, 330, 0, 392, 0, 523, 0, 392, 0, 523, 0]);
+    const { page, errors } = await open('tune');
+    // No key or click yet: the browser allows no sound, and the page schedules none.
+    assert.equal((await waitForEnd(page)).code, 0);
+    assert.deepEqual(await page.evaluate(() => [window.vga16Player.audioState,
+                                                window.vga16Player.tones]), ['none', []]);
+    await page.click('#again');  // the first click: from now on the page may play sound
+    await page.waitForFunction(() => window.vga16Player.state === 'running');
+    assert.equal((await waitForEnd(page)).code, 0);
+    assert.equal(await page.evaluate(() => window.vga16Player.audioState), 'running');
+    const tones = await page.evaluate(() => window.vga16Player.tones);
+    assert.deepEqual(tones.map(({ hz, clockMs }) => ({ hz, clockMs: clockMs.toFixed(3) })),
+                     expected);
+    // As far apart on the audio clock as on the run's clock: each note lasts what
+    // the clock says, the rests between them too.
+    for (const { clockMs, at } of tones) {
+      const drift = at - tones[0].at - (clockMs - tones[0].clockMs) / 1000;
+      assert.ok(Math.abs(drift) < 1e-6, `the change at ${clockMs} ms is off by ${drift} s`);
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+});

@@ -1,6 +1,7 @@
 // What the page around a web program offers it: the functions of
 // web/src/library.js, which hand the screen, the text screen and the end of
-// the run to the page's player and bring its keys and settings in.
+// the run and the speaker's tones to the page's player and bring its keys
+// and settings in.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,10 @@ void vga16_page_ended(int exit_code);
 // The page's settings as "NAME=value" lines into buf (at most size bytes,
 // NUL-terminated); gives the length they need.
 int vga16_page_settings(char* buf, int size);
+
+// The speaker: a square wave of hz hertz (0: silence) from the run's clock
+// time t_ms on; times never decrease.
+void vga16_page_tone(int hz, double t_ms);
 }
 
 namespace vga16::web {

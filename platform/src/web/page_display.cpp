@@ -8,7 +8,9 @@
 #include "device/frame.hpp"
 #include "display/displays.hpp"
 #include "services/runtime.hpp"
+#include "speaker/speaker.hpp"
 #include "web/page.hpp"
+#include "web/page_audio.hpp"
 #include "web/page_keys.hpp"
 #include "web/yield.hpp"
 
@@ -117,11 +119,13 @@ void start_page() {
   r.clock.set_paced(true);
   r.clock.set_listener(on_clock);
   r.keep_alive = [] { take_page_keys(runtime().keyboard); };
+  speaker::use_host_audio(open_page_audio);
   show(false);
 }
 
 void end_page(int exit_code) {
   runtime().keep_alive = nullptr;
+  speaker::use_host_audio(nullptr);
   // A program that closed the device and left the text screen blank ends
   // on its last picture, as its snapshot does.
   const bool blank = runtime().screen.to_utf8().find_first_not_of(" \n") == std::string::npos;

@@ -7,7 +7,7 @@ namespace vga16::web {
 
 // Before the program's first statement: paces the clock in real time and
 // makes the page the keyboard (a person may always type, so input never
-// ends) and the display.
+// ends), the display and the speaker's audio.
 void start_page();
 // After the run: the last screen shown, then the end with its exit code.
 void end_page(int exit_code);
