@@ -14,6 +14,7 @@
 #include "device/frame.hpp"
 #include "display/window.hpp"
 #include "display/window_rows.hpp"
+#include "support/screen_colours.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -43,7 +44,7 @@ TEST(RowConverters, MatchAPlainLookupAtEveryTailLengthAndWriteNothingPastTheRow)
   for (const RowConverter& converter : converters) {
     for (int count : {0, 1, 2, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 640}) {
       for (int start : {0, 1, 5}) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << converter.name << ", " << count << " pixels from " << start);
         const std::uint8_t* from = screen.data() + start;
         std::vector<std::uint32_t> once(count + 4, kUntouched);
@@ -120,8 +121,8 @@ TEST_P(WindowPicture, ShowsEachScreenPixelAsAScaledBlockOfItsColourInTheMarkedRe
   fill_random(*first, random);
   fill_random(*second, random);
   // The first frame says nothing changed: a window's first is taken whole.
-  window_->refresh(Frame{first->pixels.data(), frame_colours(c.background), {}});
-  const Colours colours = frame_colours(c.second_background);
+  window_->refresh(Frame{first->pixels.data(), testing::colours_on(c.background), {}});
+  const Colours colours = testing::colours_on(c.second_background);
   const Frame next{second->pixels.data(), colours, c.marked};
   if (c.between) {
     window_->take(next);

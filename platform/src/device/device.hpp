@@ -1,7 +1,7 @@
-// The graphics device's state between calls, whole: the screen, whether the
-// device is open, the last result code, the drawing state a program sets
-// (colours, styles, text, current position, the last arc) and the fonts
-// loaded so far. The entry points of graphics.hpp live beside this header,
+// The graphics device's state between calls, whole: the mode and its pages,
+// whether the device is open, the last result code, the drawing state a
+// program sets (colours, styles, text, current position, the last arc, the
+// palette) and the fonts loaded so far. The entry points of graphics.hpp live beside this header,
 // one file per group: set-up and state (setup.cpp), outlines, fills, text,
 // pixels and images; each goes in and out through call.hpp.
 #pragma once
@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "device/mode_table.hpp"
+#include "device/palette.hpp"
 #include "fonts/fonts.hpp"
 #include "graphics.hpp"
 #include "raster/raster.hpp"
@@ -18,8 +20,9 @@
 
 namespace vga16 {
 
-// What the Set... operations change and every successful InitGraph sets
-// back, by assigning a fresh one: these initialisers are the defaults.
+// What the Set... operations change and every successful InitGraph,
+// SetGraphMode and GraphDefaults set back, by assigning a fresh one: these
+// initialisers are the defaults.
 struct DrawingState {
   std::uint8_t color = 15;
   std::uint16_t line_pattern = raster::kSolidPattern;
@@ -30,10 +33,32 @@ struct DrawingState {
   std::uint16_t text_size = 1;  // 1-10
   int x = 0, y = 0;             // current position
   ArcCoordsType arc{};          // what GetArcCoords reports
+
+  // Palette and colour table.
+  PaletteEntries palette = kDefaultPalette;  // the colour number each value shows
+  // Entry 0 as the palette operations last set it: what SetBkColor(0) shows.
+  std::uint8_t palette_zero = kDefaultPalette[0];
+  std::uint8_t background = 0;  // what GetBkColor gives
+  ColourTable colour_table = kDefaultColourTable;
 };
 
 struct Device {
-  Surface surface;  // its background (what value 0 shows) is set back to 0 with the state
+  // Modes and pages: drawing and reading go to the active page, the
+  // displays show the visual one.
+  std::int16_t mode = VGAHi;
+  std::array<Surface, kMostPages> pages;
+  int active_page = 0, visual_page = 0;
+  // RestoreCrtMode's mark: the screen shows the console's text until
+  // SetGraphMode (or InitGraph) shows graphics again.
+  bool text_shown = false;
+  Surface& active() { return pages[active_page]; }
+  Surface& visual() { return pages[visual_page]; }
+  int lines() const { return kModes[mode].lines; }
+  // Switches to mode m (valid): every page cleared, page 0 active and shown,
+  // graphics shown and every setting at its default. Gives the pixels
+  // cleared.
+  long enter_mode(std::int16_t m);
+
   bool initialised = false;
   bool ever_initialised = false;  // the screen has shown graphics at least once
   std::int16_t result = grOk;
@@ -45,8 +70,8 @@ struct Device {
   raster::FloodFiller flood;
   raster::PolygonFiller polygon;
 
-  // Where the operations draw: the whole screen, seen from its corner.
-  raster::Target target() { return {surface, raster::kWholeScreen, {0, 0}}; }
+  // Where the operations draw: the active page's lines, seen from its corner.
+  raster::Target target() { return {active(), {0, 0, kScreenWidth - 1, lines() - 1}, {0, 0}}; }
   raster::Pen pen() const { return {state.color, state.line_pattern, state.thickness}; }
   // The fill of the filled shapes: solid in the fill colour, the empty
   // pattern in the background value.
