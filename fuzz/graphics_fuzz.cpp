@@ -50,8 +50,9 @@ bool init_device() {
   return vga16::GraphResult() == vga16::grOk;
 }
 
+// Within the lines of the mode in force.
 bool on_screen(long long x, long long y) {
-  return x >= 0 && x < vga16::kScreenWidth && y >= 0 && y < vga16::kScreenHeight;
+  return x >= 0 && x < vga16::kScreenWidth && y >= 0 && y < vga16::device().lines();
 }
 
 class CallSequence {

@@ -58,6 +58,8 @@ struct Device {
   // graphics shown and every setting at its default. Gives the pixels
   // cleared.
   long enter_mode(std::int16_t m);
+  // Every setting as InitGraph leaves it in the mode in force.
+  void set_defaults();
 
   bool initialised = false;
   bool ever_initialised = false;  // the screen has shown graphics at least once

@@ -20,8 +20,12 @@ long Device::enter_mode(std::int16_t m) {
   active_page = visual_page = 0;
   visual().changed.add_all();
   text_shown = false;
-  state = {};
+  set_defaults();
   return static_cast<long>(kModes[m].pages) * kScreenWidth * kModes[m].lines;
+}
+
+void Device::set_defaults() {
+  state = {};
 }
 
 std::int16_t GetGraphMode() {
@@ -79,7 +83,7 @@ void SetGraphMode(std::int16_t mode) {
 
 void GraphDefaults() {
   Call call("GraphDefaults");
-  call.device.state = {};
+  call.device.set_defaults();
   call.end();
 }
 
