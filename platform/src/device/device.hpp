@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "device/aspect.hpp"
 #include "device/mode_table.hpp"
 #include "device/palette.hpp"
 #include "fonts/fonts.hpp"
@@ -40,6 +41,10 @@ struct DrawingState {
   std::uint8_t palette_zero = kDefaultPalette[0];
   std::uint8_t background = 0;  // what GetBkColor gives
   ColourTable colour_table = kDefaultColourTable;
+
+  // The viewport and the aspect ratio of circles.
+  ViewPortType view{0, 0, kScreenWidth - 1, kScreenHeight - 1, true};
+  std::uint16_t x_aspect = 10000, y_aspect = 10000;
 };
 
 struct Device {
@@ -72,8 +77,18 @@ struct Device {
   raster::FloodFiller flood;
   raster::PolygonFiller polygon;
 
-  // Where the operations draw: the active page's lines, seen from its corner.
-  raster::Target target() { return {active(), {0, 0, kScreenWidth - 1, lines() - 1}, {0, 0}}; }
+  // The screen of the mode in force, in surface coordinates.
+  raster::Rect screen() const { return {0, 0, kScreenWidth - 1, lines() - 1}; }
+  // Where the operations draw: the active page through the viewport, cut at
+  // its edges when it clips, at the screen's otherwise.
+  raster::Target target() {
+    const ViewPortType& v = state.view;
+    return {active(), v.Clip ? raster::Rect{v.X1, v.Y1, v.X2, v.Y2} : screen(), {v.X1, v.Y1}};
+  }
+  // A circle's radius down, by the aspect ratio.
+  int circle_y_radius(int radius) const {
+    return vga16::circle_y_radius(radius, state.x_aspect, state.y_aspect);
+  }
   raster::Pen pen() const { return {state.color, state.line_pattern, state.thickness}; }
   // The fill of the filled shapes: solid in the fill colour, the empty
   // pattern in the background value.

@@ -3,6 +3,7 @@
 // is drawn on and which is shown.
 #include <algorithm>
 
+#include "device/aspect.hpp"
 #include "device/call.hpp"
 #include "device/device.hpp"
 #include "device/mode_table.hpp"
@@ -24,8 +25,11 @@ long Device::enter_mode(std::int16_t m) {
   return static_cast<long>(kModes[m].pages) * kScreenWidth * kModes[m].lines;
 }
 
+// The whole screen of the mode as the viewport, and circles round on it.
 void Device::set_defaults() {
   state = {};
+  state.view.Y2 = static_cast<std::int16_t>(lines() - 1);
+  state.x_aspect = default_x_aspect(lines());
 }
 
 std::int16_t GetGraphMode() {

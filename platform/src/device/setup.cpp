@@ -131,7 +131,8 @@ std::int16_t GetMaxY() {
 void ClearDevice() {
   Call call("ClearDevice");
   Device& d = call.device;
-  call.end({}, Charge{Work::block, raster::clear(d.target())});
+  // The whole screen, whatever the viewport.
+  call.end({}, Charge{Work::block, raster::clear({d.active(), d.screen(), {0, 0}})});
   d.state.x = d.state.y = 0;
 }
 
