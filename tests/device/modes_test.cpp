@@ -2,6 +2,7 @@
 // clipped at its lines, a page drawn but not shown, switching modes, and the
 // arguments refused or ignored.
 #include <functional>
+#include <vector>
 
 #include "device/frame.hpp"
 #include "device_fixture.hpp"
@@ -73,6 +74,46 @@ TEST_F(ModesTest, EachModeHasItsLinesPagesAndName) {
   GetModeRange(3, lo, hi);
   EXPECT_EQ(lo, -1);
   EXPECT_EQ(hi, -1);
+}
+
+TEST_F(ModesTest, TheViewportAndTheAspectOfCirclesFollowTheMode) {
+  struct ModeCase {
+    std::int16_t mode;
+    int last_line;
+    std::uint16_t x_aspect;  // round(10000 * 4/3 * lines / 640)
+    int y_radius;            // of a circle of radius 20: round(20 * x_aspect / 10000)
+  } cases[] = {{VGALo, 199, 4167, 8}, {VGAMed, 349, 7292, 15}, {VGAHi, 479, 10000, 20}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(init_mode(VGAHi), grOk);
+    SetAspectRatio(3, 5);
+    SetViewPort(10, 10, 20, 20, true);
+    SetGraphMode(c.mode);
+    ViewPortType v{};
+    GetViewSettings(v);
+    EXPECT_EQ(std::vector<int>({v.X1, v.Y1, v.X2, v.Y2, v.Clip}),
+              std::vector<int>({0, 0, 639, c.last_line, 1}))
+        << "mode " << c.mode;
+    std::uint16_t x = 0, y = 0;
+    GetAspectRatio(x, y);
+    EXPECT_EQ(x, c.x_aspect) << "mode " << c.mode;
+    EXPECT_EQ(y, 10000) << "mode " << c.mode;
+    SetColor(12);
+    Circle(100, 100, 20);
+    int rows = 0;
+    for (int yy = 0; yy <= c.last_line; ++yy) rows += GetPixel(100, yy) == 12 ? 1 : 0;
+    int top = 0;
+    while (GetPixel(100, top) != 12) ++top;
+    EXPECT_EQ(100 - top, c.y_radius) << "mode " << c.mode << ": the circle's top";
+    EXPECT_EQ(rows, 2) << "its top and bottom on the centre's column";
+    // A viewport reaching the mode's last line is taken, one past it refused.
+    SetViewPort(0, 0, 639, c.last_line, true);
+    EXPECT_EQ(GraphResult(), grOk) << "mode " << c.mode;
+    SetViewPort(0, 0, 639, c.last_line + 1, true);
+    EXPECT_EQ(GraphResult(), grError) << "mode " << c.mode;
+    GraphDefaults();
+    GetAspectRatio(x, y);
+    EXPECT_EQ(x, c.x_aspect) << "GraphDefaults keeps the mode's aspect, mode " << c.mode;
+  }
 }
 
 TEST_F(ModesTest, DetectionPicksTheHighModeOrFindsNoHardware) {
