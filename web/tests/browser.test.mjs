@@ -450,3 +450,64 @@ describe('speaker', () => {
     await page.close();
   });
 });
+
+// How the canvas differs from a snapshot (a PNG of 640 x lines, decoded by the
+// browser): row y of the canvas should show line y * lines / 480 of it, as the
+// window stretches a mode of fewer lines.
+async function canvasAgainstSnapshot(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                                           { colorSpaceConversion: 'none' });
+    const decoded = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    decoded.drawImage(bitmap, 0, 0);
+    const snapshot = decoded.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const shown = document.getElementById('canvas').getContext('2d')
+                          .getImageData(0, 0, 640, 480).data;
+    let differing = 0, first = null;
+    for (let y = 0; y < 480; y++) {
+      const line = Math.floor(y * bitmap.height / 480);
+      for (let x = 0; x < 640; x++) {
+        const at = (y * 640 + x) * 4, from = (line * 640 + x) * 4;
+        if ([0, 1, 2].some((c) => shown[at + c] !== snapshot[from + c])) {
+          differing++;
+          first ??= { x, y, shown: Array.from(shown.slice(at, at + 3)),
+                      snapshot: Array.from(snapshot.slice(from, from + 3)) };
+        }
+      }
+    }
+    return { width: bitmap.width, lines: bitmap.height, differing, first };
+  }, png.toString('base64'));
+}
+
+describe('palette and pages', () => {
+  const cases = [
+    { name: 'palette', lines: 480, what: 'the bars in the colours of the turned palette' },
+    { name: 'pages', lines: 350, what: 'the night page of the 350-line mode, stretched' },
+  ];
+  for (const { name, lines, what } of cases) {
+    test(`${name} ends on the native snapshot's picture: ${what}`, async (t) => {
+      if (!fs.existsSync(path.join(nativeBin, name))) {
+        t.skip(`no native ${name} in ${nativeBin}`);
+        return;
+      }
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-'));
+      const snapshot = path.join(dir, 'end.png');
+      try {
+        // The stop time keeps the headless run polling for keys till it ends by itself.
+        execFileSync(path.join(nativeBin, name), [], {
+          env: { VGA16_VIDEO: 'headless', VGA16_SNAPSHOT: snapshot, VGA16_UNTIL: '60s' },
+          stdio: ['ignore', 'ignore', 'ignore'],
+        });
+        const { page, errors } = await open(name);
+        assert.equal((await waitForEnd(page, 20000)).code, 0);
+        assert.deepEqual(await canvasAgainstSnapshot(page, fs.readFileSync(snapshot)),
+                         { width: 640, lines, differing: 0, first: null });
+        assert.deepEqual(errors, []);
+        await page.close();
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  }
+});
