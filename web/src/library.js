@@ -22,6 +22,10 @@ mergeInto(LibraryManager.library, {
     if (size > 0) stringToUTF8(text, buf, size);
     return lengthBytesUTF8(text) + 1;
   },
+  vga16_page_output: function (setting, name, bytes, size) {
+    Module['vga16Page'].output(UTF8ToString(setting), UTF8ToString(name),
+                               HEAPU8.slice(bytes, bytes + size));
+  },
   vga16_page_tone: function (hz, tMs) {
     Module['vga16Page'].tone(hz, tMs);
   },

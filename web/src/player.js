@@ -3,7 +3,8 @@
 // the largest whole scale that fits, its text screen on the console panel,
 // queues the keys typed on the screen with the codes of the native window,
 // plays the speaker through the page's audio after the first key or click,
-// and shows the end with a way to run the program again.
+// and shows the end with the files the run wrote to download and a way to
+// run the program again.
 (function () {
   'use strict';
 
@@ -17,6 +18,7 @@
   const endBox = document.getElementById('end');
   const endText = document.getElementById('end-text');
   const again = document.getElementById('again');
+  const downloads = document.getElementById('downloads');
   const status = document.getElementById('status');
   const notes = document.getElementById('notes');
 
@@ -189,6 +191,26 @@
     console.log(line);
   }
 
+  // The output files the run wrote into its memory (VGA16_TRACE, ...), each
+  // offered for download under its own name once the run has ended.
+  function output(setting, name, bytes) {
+    run.outputs.push({ setting, name, bytes, url: URL.createObjectURL(new Blob([bytes])) });
+  }
+
+  function showDownloads() {
+    downloads.replaceChildren(...run.outputs.map(({ setting, name, bytes, url }) => {
+      const item = document.createElement('li');
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = name;
+      link.dataset.setting = setting;
+      link.textContent = 'Download ' + name;
+      item.append(link, ' (' + setting + ', ' + bytes.length + ' bytes)');
+      return item;
+    }));
+    downloads.hidden = run.outputs.length === 0;
+  }
+
   function ended(code, failure) {
     if (failure) silence();
     run.ended = true;
@@ -196,6 +218,7 @@
     cursor.hidden = true;
     endText.textContent = failure ? program + ' stopped: ' + failure
                                   : program + ' has ended' + (code === 0 ? '.' : ' with exit code ' + code + '.');
+    showDownloads();
     endBox.hidden = false;
     status.textContent = 'ended';
     again.focus();
@@ -230,8 +253,9 @@
     silence();
     status.textContent = 'loading\u2026';
     const startedAt = performance.now();
-    run = { ended: false, exitCode: null, startedAt: startedAt };
-    const page = { showGraphics, present, showConsole, nextKey, ended, settings, tone };
+    if (run) run.outputs.forEach((o) => URL.revokeObjectURL(o.url));
+    run = { ended: false, exitCode: null, startedAt: startedAt, outputs: [] };
+    const page = { showGraphics, present, showConsole, nextKey, ended, settings, tone, output };
     createVga16({
       vga16Page: page,
       print: function () {},  // the console panel shows the program's output
@@ -280,6 +304,11 @@
     // The page's audio ('none' before the first key or click) and the tone
     // changes of this run scheduled on it: hertz (0: silence), the run's
     // clock time in ms and the audio clock's time in s.
+    // The files the run wrote, by setting: their names and text.
+    get outputs() {
+      return run ? run.outputs.map(({ setting, name, bytes }) =>
+        ({ setting, name, text: new TextDecoder().decode(bytes) })) : [];
+    },
     get audioState() { return audio ? audio.context.state : 'none'; },
     get tones() { return speaker.scheduled.map((t) => ({ ...t })); },
     restart: start,

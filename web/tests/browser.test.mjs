@@ -511,3 +511,52 @@ describe('palette and pages', () => {
     });
   }
 });
+
+// Clicks the end's download link of the output that setting named; the file
+// the browser saved, with the name it suggested.
+async function download(page, setting, dir) {
+  const [saved] = await Promise.all([page.waitForEvent('download'),
+                                     page.click(`#downloads a[data-setting="${setting}"]`)]);
+  const file = path.join(dir, `downloaded-${saved.suggestedFilename()}`);
+  await saved.saveAs(file);
+  return { name: saved.suggestedFilename(), bytes: fs.readFileSync(file) };
+}
+
+describe('downloads', () => {
+  test('the files a run wrote are offered at its end under their names, with the native ' +
+       'run\'s bytes', async (t) => {
+    const cases = [
+      { name: 'tune', setting: 'VGA16_AUDIO', file: 'tune.wav', env: {} },
+      { name: 'gridmin', setting: 'VGA16_CONSOLE', file: 'screen.txt', key: 'Enter',
+        env: { VGA16_KEYS: '@0 x' } },
+    ];
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-'));
+    try {
+      for (const { name, setting, file, key, env } of cases) {
+        if (!fs.existsSync(path.join(nativeBin, name))) {
+          t.diagnostic(`no native ${name} in ${nativeBin}: not compared`);
+          continue;
+        }
+        const native = path.join(dir, file);
+        execFileSync(path.join(nativeBin, name), [], {
+          env: { ...env, VGA16_VIDEO: 'headless', [setting]: native },
+          stdio: ['ignore', 'ignore', 'ignore'],
+        });
+        const { page, errors } = await open(name, { query: `?${setting}=${file}` });
+        assert.equal(await page.isVisible('#downloads'), false, 'nothing offered while it runs');
+        if (key) {
+          await page.focus('#screen');
+          await page.keyboard.press(key);
+        }
+        assert.equal((await waitForEnd(page)).code, 0, name);
+        const got = await download(page, setting, dir);
+        assert.equal(got.name, file, name);
+        assert.ok(got.bytes.equals(fs.readFileSync(native)), `${name}: ${file} as natively`);
+        assert.deepEqual(errors, []);
+        await page.close();
+      }
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});

@@ -26,6 +26,10 @@ int vga16_page_settings(char* buf, int size);
 // The speaker: a square wave of hz hertz (0: silence) from the run's clock
 // time t_ms on; times never decrease.
 void vga16_page_tone(int hz, double t_ms);
+
+// An output file the run wrote (the setting that named it, the file's name,
+// its bytes), for the page to offer once the run has ended.
+void vga16_page_output(const char* setting, const char* name, const std::uint8_t* bytes, int size);
 }
 
 namespace vga16::web {

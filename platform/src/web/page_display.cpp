@@ -14,6 +14,7 @@
 #include "web/page.hpp"
 #include "web/page_audio.hpp"
 #include "web/page_keys.hpp"
+#include "web/page_outputs.hpp"
 #include "web/yield.hpp"
 
 namespace vga16 {
@@ -143,6 +144,7 @@ void end_page(int exit_code) {
   } else {
     refresh();
   }
+  hand_outputs_to_page();
   vga16_page_ended(exit_code);
 }
 
