@@ -45,5 +45,7 @@ int pending_signal();
 void install_signal_handlers();
 // Undoes what must be undone even on an abrupt exit (the terminal's mode).
 void set_emergency_restore(void (*restore)());
+// The same for what standard output must undo (the terminal's colours).
+void set_emergency_output_reset(void (*reset)());
 
 }  // namespace vga16::run
