@@ -294,4 +294,21 @@ TEST(TextAttributes, ATerminalShowsAWindowCellByCell) {
   EXPECT_EQ(out.substr(out.rfind("\x1b[")), "\x1b[0m") << out;
 }
 
+// A 40-column screen on a terminal is drawn in the terminal's own cells: the
+// wrap comes after column 40, not where the terminal would wrap a stream.
+TEST(TextAttributes, ATerminalShowsFortyColumnsInItsOwnCells) {
+  Process block(terminal_block(kFast, [] {
+    TextMode(C40);
+    Write(std::string(39, '.'), "ab");
+    ReadKey();
+  }));
+  ASSERT_TRUE(block.wait_for_raw_mode());
+  block.type("x");
+  EXPECT_EQ(block.finish(10).exit_code, 0) << block.out();
+  const std::string out = block.out();
+  EXPECT_NE(out.find("\x1b[H\x1b[2J"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[1;40Ha\x1b[2;1H"), std::string::npos) << out;
+  EXPECT_NE(out.find("\x1b[2;1Hb\x1b[2;2H"), std::string::npos) << out;
+}
+
 }  // namespace

@@ -203,5 +203,32 @@ TEST_P(ColouredTerminalFault, GivesTheTerminalItsOwnColoursBack) {
 INSTANTIATE_TEST_SUITE_P(Table, ColouredTerminalFault, ::testing::ValuesIn(kColouredFaults),
                          vga16::testing::NamedCase());
 
+// A program stuck outside the platform, ended at once by a later signal,
+// never reaches the way out that resets the colours: the abrupt exit gives
+// the terminal its own colours back itself.
+TEST(ColouredTerminalFault, AStuckProgramEndedAtOnceGivesTheColoursBackToo) {
+  Process run(terminal_block({{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}}, [] {
+    TextBackground(Green);
+    WriteLn("coloured");  // a line end on a terminal writes the line out
+    KeyPressed();
+    for (volatile bool stuck = true; stuck;) {
+    }
+  }));
+  ASSERT_TRUE(run.wait_for_raw_mode());
+  ASSERT_NE(run.wait_for_output("coloured", 0, 10000), std::string::npos) << run.out();
+  run.signal(SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  run.signal(SIGINT);
+  const RunResult r = run.finish(10);
+  EXPECT_EQ(r.exit_code, 128 + SIGINT) << r.out;
+  EXPECT_TRUE(run.terminal_mode_restored());
+  const std::string out = run.out();
+  const std::size_t coloured = out.find("\x1b[0;37;42mcoloured");
+  ASSERT_NE(coloured, std::string::npos) << out;
+  const std::size_t last = out.rfind("\x1b[");
+  ASSERT_GT(last, coloured) << out;
+  EXPECT_EQ(out.compare(last, 4, "\x1b[0m"), 0) << out;
+}
+
 }  // namespace
 }  // namespace vga16::testing
