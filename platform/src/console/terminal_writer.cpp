@@ -92,8 +92,14 @@ void TerminalWriter::redraw(const TextScreen& screen) {
   if (!placed_) {
     // Output that only ran on: the line being written (a prompt, what is
     // typed after it) again at the start of the cursor's line.
+    const std::uint8_t attr = shown_;
+    reset_attribute();
     sink_("\r\x1b[K");
-    sink_(screen.row_utf8(screen.cursor_y(), screen.cursor_x() - 1));
+    for (int column = 1; column < screen.cursor_x(); ++column) {
+      attribute(screen.attribute_at(column, screen.cursor_y()));
+      sink_(screen.cell_utf8(column, screen.cursor_y()));
+    }
+    attribute(attr);
     return;
   }
   // The screen is cleared in the terminal's own colours; a row is drawn up

@@ -154,4 +154,8 @@ void set_emergency_output_reset(void (*reset)()) {
   g_emergency_output_reset = reset;
 }
 
+void reset_output_now() {
+  if (g_emergency_output_reset) g_emergency_output_reset();
+}
+
 }  // namespace vga16::run
