@@ -78,6 +78,14 @@ bool TextScreen::goto_xy(int x, int y) {
 
 void TextScreen::scroll_up(int top, std::uint8_t attr) {
   const int left = window_.left - 1, width = window_.right - left;
+  if (width == columns_ && top < window_.bottom - 1) {
+    // Whole rows: one move (the cells past a 40-column screen's edge go along).
+    const auto bytes = static_cast<std::size_t>(window_.bottom - 1 - top) * kColumns;
+    std::memmove(cells_[top], cells_[top + 1], bytes);
+    std::memmove(attrs_[top], attrs_[top + 1], bytes);
+    blank(window_.bottom - 1, left, window_.right - 1, attr);
+    return;
+  }
   for (int row = top; row < window_.bottom - 1; ++row) {
     std::memcpy(&cells_[row][left], &cells_[row + 1][left], static_cast<std::size_t>(width));
     std::memcpy(&attrs_[row][left], &attrs_[row + 1][left], static_cast<std::size_t>(width));
