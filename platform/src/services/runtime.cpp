@@ -14,6 +14,7 @@
 #include "console.hpp"
 #include "files/output_file.hpp"
 #include "run/run.hpp"
+#include "speaker/speaker.hpp"
 
 namespace vga16 {
 
@@ -171,6 +172,7 @@ void start_run(Settings settings) {
 int finish_run(int exit_code) {
   Runtime& r = runtime();
   run::run_finishers();
+  speaker::finish();
   // The terminal is never left in the program's colours.
   if (r.writer) r.writer->reset_attribute();
   if (!write_buffered_output()) {
