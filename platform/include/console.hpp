@@ -136,8 +136,8 @@ inline std::uint8_t TextAttr = 0x07;
 inline std::uint16_t LastMode = C80;
 
 // Foreground 0-15, plus Blink; background 0-7.
-void TextColor(std::uint8_t color);
-void TextBackground(std::uint8_t color);
+void TextColor(int color);
+void TextBackground(int color);
 // Set or clear the foreground's bright bit; NormVideo: light grey on black.
 void HighVideo();
 void LowVideo();
@@ -158,7 +158,7 @@ void InsLine();
 void DelLine();
 // BW40/C40 40 x 25, BW80/C80 80 x 25, plus Font8x8 50 rows; the whole
 // screen becomes the window, cleared. Other modes are ignored.
-void TextMode(std::uint16_t mode);
+void TextMode(int mode);
 
 // ---- Console input -------------------------------------------------------
 

@@ -168,11 +168,12 @@ TEST(TextAttributes, TextModesSizeTheScreenAndUnknownModesAreIgnored) {
                         {C40 + Font8x8, "6 2 257"},
                         {4, "46 1 3"},
                         {7, "46 1 3"},
-                        {C80 + 512, "46 1 3"}};
+                        {C80 + 512, "46 1 3"},
+                        {-1, "46 1 3"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     RunResult r = run_block(kFast, [&] {
-      TextMode(static_cast<std::uint16_t>(c.mode));
+      TextMode(c.mode);
       Write(std::string(45, '.'));
       const int x = WhereX(), y = WhereY();
       GotoXY(1, 10);

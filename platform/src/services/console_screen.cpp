@@ -34,12 +34,12 @@ void clear_window() {
   draw_window_rows(r.screen.window().top);
 }
 
-void TextColor(std::uint8_t color) {
+void TextColor(int color) {
   if (tracing()) trace_call("TextColor", trace_int(color));
   TextAttr = static_cast<std::uint8_t>((TextAttr & 0x70) | (color & 0x8F));
 }
 
-void TextBackground(std::uint8_t color) {
+void TextBackground(int color) {
   if (tracing()) trace_call("TextBackground", trace_int(color));
   TextAttr = static_cast<std::uint8_t>((TextAttr & 0x8F) | ((color & 7) << 4));
 }
@@ -101,13 +101,13 @@ void DelLine() {
   draw_window_rows(r.screen.cursor_y());
 }
 
-void TextMode(std::uint16_t mode) {
+void TextMode(int mode) {
   Runtime& r = runtime();
   if (tracing()) trace_call("TextMode", trace_int(mode));
   const int shape = mode & 0xFF;
   if (shape > C80 || (mode & ~(0xFF | Font8x8)) != 0) return;
   r.screen.set_size(shape <= C40 ? 40 : 80, mode & Font8x8 ? 50 : 25, TextAttr);
-  LastMode = mode;
+  LastMode = static_cast<std::uint16_t>(mode);
   clear_window();
 }
 
