@@ -210,6 +210,8 @@ TEST_F(LauncherGallery, RecordsEveryProgramIntoOnePage) {
     bool text_mode = TextModeNames().count(name) != 0;
     if (text_mode)
       EXPECT_TRUE(std::filesystem::exists(dir / (name + ".txt")));
+    else if (name == "pages")  // the 350-line mode
+      EXPECT_EQ(GifSize(dir / (name + ".gif")), std::make_pair(640, 350));
     else
       EXPECT_EQ(GifSize(dir / (name + ".gif")), std::make_pair(640, 480));
   }
@@ -231,8 +233,10 @@ TEST_F(LauncherGallery, EveryPictureAndTextScreenShowsInABrowser) {
 window.addEventListener('load', () => {
   const page = document.getElementById('gallery').contentDocument;
   const images = [...page.images];
+  // A recording is as high as its mode (pages: 350 lines), shown 480 high.
   const broken = images.filter(i => !i.complete || i.naturalWidth !== 640 ||
-                                    i.naturalHeight !== 480).map(i => i.getAttribute('src'));
+                                    i.naturalHeight !== (i.getAttribute('src') === 'pages.gif' ? 350 : 480) ||
+                                    i.height !== 480).map(i => i.getAttribute('src'));
   const screens = [...page.querySelectorAll('pre.screen')]
                       .filter(p => p.textContent.trim().length > 0 && p.offsetHeight > 0);
   document.getElementById('result').textContent =
@@ -257,7 +261,8 @@ window.addEventListener('load', () => {
   EXPECT_GE(text_screens, 2u) << "gridmin and randmin at least";
   EXPECT_EQ(std::stoul(m[1]), programs.size() - text_screens)
       << "one picture for each graphics program";
-  EXPECT_EQ(m[2], "") << "images that did not load as 640 x 480";
+  EXPECT_EQ(m[2], "")
+      << "images that did not load as 640 wide, their mode's lines high, shown 480 high";
   EXPECT_EQ(std::stoul(m[3]), text_screens) << "a text screen for each text program";
   // The page has no script: anything it logs is an error (a missing file, say).
   std::string log = read_file(dir / "browser.log");
