@@ -70,6 +70,7 @@ TEST(TextFrame, EachModeDrawsItsCellsAtTheirSize) {
               uniform(kScreenWidth, kScreenHeight - kTextFrameLines, '0'));
     EXPECT_EQ(f.pixels, pixels.data());
     EXPECT_EQ(f.colours, kPalette);
+    EXPECT_EQ(f.lines, kTextFrameLines);
     EXPECT_EQ(f.changed.x1, 0);
     EXPECT_EQ(f.changed.y2, kScreenHeight - 1);
   }

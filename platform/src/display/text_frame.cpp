@@ -33,6 +33,7 @@ Frame draw_text_frame(const console::TextScreen& screen, bool blink_shown, std::
   frame.pixels = pixels;
   frame.colours = kPalette;
   frame.changed.add(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+  frame.lines = kTextFrameLines;
   return frame;
 }
 

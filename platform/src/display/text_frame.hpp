@@ -16,9 +16,10 @@ namespace vga16 {
 inline constexpr int kTextFrameLines = 400;
 
 // Draws `screen` into `pixels` (kScreenWidth x kScreenHeight values, row by
-// row) and returns the frame showing them: the standard 16 colours, every
-// pixel changed. Blinking cells show their character only when blink_shown.
-// Writes nothing but `pixels`, allocates nothing.
+// row) and returns the frame showing them: the standard 16 colours, its
+// lines kTextFrameLines, every pixel changed. Blinking cells show their
+// character only when blink_shown. Writes nothing but `pixels`, allocates
+// nothing.
 Frame draw_text_frame(const console::TextScreen& screen, bool blink_shown, std::uint8_t* pixels);
 
 }  // namespace vga16
