@@ -108,7 +108,7 @@ class WindowPicture : public ::testing::TestWithParam<PictureCase> {
 #if defined(__SANITIZE_ADDRESS__)
   __lsan::ScopedDisabler sdl_allocations_;
 #endif
-  std::unique_ptr<Window> window_;
+  std::unique_ptr<class Window> window_;  // "class": the console's Window() shares the name
 };
 
 // Window pixel (x, y) shows screen pixel (x / scale, y / scale): the second

@@ -45,5 +45,9 @@ int pending_signal();
 void install_signal_handlers();
 // Undoes what must be undone even on an abrupt exit (the terminal's mode).
 void set_emergency_restore(void (*restore)());
+// The same for what standard output must undo (the terminal's colours);
+// also done, safe in a signal handler, before the job stops for the shell.
+void set_emergency_output_reset(void (*reset)());
+void reset_output_now();
 
 }  // namespace vga16::run

@@ -57,6 +57,16 @@ int next_key_or_end();
 void console_text(std::string_view cp866);
 void console_line_end();
 void flush_output();
+// True when output on the terminal is drawn cell by cell where the text
+// screen puts it (a window smaller than the screen, a screen other than
+// 80 x 25), which a stream of text could not follow.
+bool drawn_by_cells();
+// Draws the window's rows from `top` (a screen row) to its bottom.
+void draw_window_rows(int top);
+// Puts bytes on the text screen and draws the cells they change.
+void show_by_cells(std::string_view cp866);
+// Clears the text window in TextAttr, on the terminal too.
+void clear_window();
 
 // "Runtime error <code> at <location>." on the console, then exit with code.
 [[noreturn]] void runtime_error(int code, const void* location);
