@@ -8,8 +8,9 @@ mergeInto(LibraryManager.library, {
   vga16_page_present: function (rgba, x, y, w, h) {
     Module['vga16Page'].present(HEAPU8, rgba, x, y, w, h);
   },
-  vga16_page_show_console: function (text, cursorX, cursorY) {
-    Module['vga16Page'].showConsole(UTF8ToString(text), cursorX, cursorY);
+  vga16_page_show_console: function (text, attributes, columns, rows, cursorX, cursorY) {
+    Module['vga16Page'].showConsole(UTF8ToString(text), UTF8ToString(attributes), columns, rows,
+                                    cursorX, cursorY);
   },
   vga16_page_next_key: function () {
     return Module['vga16Page'].nextKey();

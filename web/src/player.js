@@ -22,7 +22,14 @@
   const status = document.getElementById('status');
   const notes = document.getElementById('notes');
 
-  const WIDTH = 640, HEIGHT = 480, COLUMNS = 80, ROWS = 25;
+  const WIDTH = 640, HEIGHT = 480;
+  // The text screen's size: 80 or 40 columns, 25 or 50 rows.
+  let columns = 80, rows = 25;
+  // The 16 colours of the text screen's attributes.
+  const COLOURS = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500',
+                   '#aaaaaa', '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff',
+                   '#ffff55', '#ffffff'];
+  const NORMAL_ATTRIBUTE = 0x07;  // light grey on black: the panel's own colours
   // Key code bytes travel above every code point (see platform/src/web/page.hpp).
   const KEY_BYTE = 0x110000;
 
@@ -68,27 +75,27 @@
     canvas.style.height = HEIGHT * scale + 'px';
     consolePanel.style.width = WIDTH * scale + 'px';
     consolePanel.style.height = HEIGHT * scale + 'px';
-    // 80 columns and 25 rows in the same box as the canvas.
-    consolePanel.style.fontSize = (HEIGHT * scale) / ROWS / 1.2 + 'px';
-    consolePanel.style.lineHeight = (HEIGHT * scale) / ROWS + 'px';
+    // The columns and rows in the same box as the canvas.
+    consolePanel.style.fontSize = (HEIGHT * scale) / rows / 1.2 + 'px';
+    consolePanel.style.lineHeight = (HEIGHT * scale) / rows + 'px';
     consolePanel.style.letterSpacing = '0px';
     const charWidth = measureCharWidth();
-    consolePanel.style.letterSpacing = (WIDTH * scale) / COLUMNS - charWidth + 'px';
+    consolePanel.style.letterSpacing = (WIDTH * scale) / columns - charWidth + 'px';
     placeCursor();
   }
 
   function measureCharWidth() {
     const probe = document.createElement('span');
-    probe.textContent = 'M'.repeat(COLUMNS);
+    probe.textContent = 'M'.repeat(columns);
     consolePanel.appendChild(probe);
-    const width = probe.getBoundingClientRect().width / COLUMNS;
+    const width = probe.getBoundingClientRect().width / columns;
     consolePanel.removeChild(probe);
     return width;
   }
 
   let cursorColumn = 1, cursorRow = 1;
   function placeCursor() {
-    const cellW = (WIDTH * scale) / COLUMNS, cellH = (HEIGHT * scale) / ROWS;
+    const cellW = (WIDTH * scale) / columns, cellH = (HEIGHT * scale) / rows;
     cursor.style.left = (cursorColumn - 1) * cellW + 'px';
     cursor.style.top = (cursorRow - 1) * cellH + cellH * 0.8 + 'px';
     cursor.style.width = cellW + 'px';
@@ -117,13 +124,51 @@
     firstPicture();
   }
 
-  function showConsole(text, column, row) {
-    consolePanel.textContent = text;
+  // The text screen: every cell of each row (a line a row) and each cell's
+  // attribute as two hexadecimal digits (a line a row). A run of cells of one
+  // attribute is a span in its colours (foreground, background, blink); the
+  // blanks on black that end a row are left out, as they show nothing.
+  function showConsole(text, attributes, screenColumns, screenRows, column, row) {
+    if (screenColumns !== columns || screenRows !== rows) {
+      columns = screenColumns;
+      rows = screenRows;
+      fitScale();
+    }
+    const cellLines = text.split('\n'), attributeLines = attributes.split('\n');
+    const content = document.createDocumentFragment();
+    let shown = false;
+    for (let r = 0; r < rows; r++) {
+      const cells = Array.from(cellLines[r] || '');
+      const hex = attributeLines[r] || '';
+      const attributeAt = (i) => parseInt(hex.substr(2 * i, 2), 16);
+      let length = cells.length;
+      while (length > 0 && cells[length - 1] === ' ' && (attributeAt(length - 1) & 0x70) === 0)
+        length--;
+      for (let i = 0, j; i < length; i = j) {
+        const attribute = attributeAt(i);
+        for (j = i + 1; j < length && attributeAt(j) === attribute;) j++;
+        const piece = cells.slice(i, j).join('');
+        if (piece.trim() !== '' || (attribute & 0x70) !== 0) shown = true;
+        if (attribute === NORMAL_ATTRIBUTE) {
+          content.append(piece);
+          continue;
+        }
+        const span = document.createElement('span');
+        span.style.color = COLOURS[attribute & 15];
+        span.style.backgroundColor = COLOURS[(attribute >> 4) & 7];
+        if (attribute & 0x80) span.className = 'blink';
+        span.textContent = piece;
+        content.append(span);
+      }
+      content.append('\n');
+    }
+    consolePanel.replaceChildren(content);
     cursorColumn = column;
     cursorRow = row;
     placeCursor();
-    if (text.trim() !== '') firstPicture();
+    if (shown) firstPicture();
   }
+
 
   // The speaker through Web Audio: a square wave at the native output's quiet
   // level. Browsers play no sound before the person's first key or click, so
@@ -247,6 +292,9 @@
     endBox.hidden = true;
     notes.textContent = '';
     consolePanel.textContent = '';
+    columns = 80;
+    rows = 25;
+    fitScale();
     context.fillStyle = '#000';
     context.fillRect(0, 0, WIDTH, HEIGHT);
     showGraphics(false);
@@ -319,6 +367,5 @@
     },
   };
 
-  fitScale();
   start();
 })();

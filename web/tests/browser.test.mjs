@@ -512,11 +512,13 @@ describe('palette and pages', () => {
   }
 });
 
-// Clicks the end's download link of the output that setting named; the file
-// the browser saved, with the name it suggested.
-async function download(page, setting, dir) {
-  const [saved] = await Promise.all([page.waitForEvent('download'),
-                                     page.click(`#downloads a[data-setting="${setting}"]`)]);
+// Clicks the end's download link of the file `name` an output setting named;
+// the file the browser saved, with the name it suggested.
+async function download(page, setting, name, dir) {
+  const [saved] = await Promise.all([
+    page.waitForEvent('download'),
+    page.click(`#downloads a[data-setting="${setting}"][download="${name}"]`),
+  ]);
   const file = path.join(dir, `downloaded-${saved.suggestedFilename()}`);
   await saved.saveAs(file);
   return { name: saved.suggestedFilename(), bytes: fs.readFileSync(file) };
@@ -529,10 +531,13 @@ describe('downloads', () => {
       { name: 'tune', setting: 'VGA16_AUDIO', file: 'tune.wav', env: {} },
       { name: 'gridmin', setting: 'VGA16_CONSOLE', file: 'screen.txt', key: 'Enter',
         env: { VGA16_KEYS: '@0 x' } },
+      // The text screen's attributes beside it, as VGA16_CONSOLE writes them.
+      { name: 'gridmin', setting: 'VGA16_CONSOLE', file: 'screen.txt', also: 'screen.txt.attr',
+        key: 'Enter', env: { VGA16_KEYS: '@0 x' } },
     ];
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-'));
     try {
-      for (const { name, setting, file, key, env } of cases) {
+      for (const { name, setting, file, also, key, env } of cases) {
         if (!fs.existsSync(path.join(nativeBin, name))) {
           t.diagnostic(`no native ${name} in ${nativeBin}: not compared`);
           continue;
@@ -549,12 +554,93 @@ describe('downloads', () => {
           await page.keyboard.press(key);
         }
         assert.equal((await waitForEnd(page)).code, 0, name);
-        const got = await download(page, setting, dir);
-        assert.equal(got.name, file, name);
-        assert.ok(got.bytes.equals(fs.readFileSync(native)), `${name}: ${file} as natively`);
+        const wanted = also || file;
+        const got = await download(page, setting, wanted, dir);
+        assert.equal(got.name, wanted, name);
+        assert.ok(got.bytes.equals(fs.readFileSync(path.join(dir, wanted))),
+                  `${name}: ${wanted} as natively`);
         assert.deepEqual(errors, []);
         await page.close();
       }
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});
+
+// The console panel's cells, row by row: each character with the colours it
+// shows in, as [character, foreground, background] (rgb() strings).
+async function panelCells(page) {
+  return page.evaluate(() => {
+    const panel = document.getElementById('console');
+    const own = getComputedStyle(panel).color;
+    const black = getComputedStyle(document.getElementById('screen')).backgroundColor;
+    const rows = [[]];
+    for (const node of panel.childNodes) {
+      const style = node.nodeType === Node.ELEMENT_NODE ? getComputedStyle(node) : null;
+      for (const c of Array.from(node.textContent)) {
+        if (c === '\n') rows.push([]);
+        else rows.at(-1).push([c, style ? style.color : own, style ? style.backgroundColor : black]);
+      }
+    }
+    return rows;
+  });
+}
+
+describe('console colours', () => {
+  test('textwin\'s menu, bar and status line show in the colours of the native run\'s cells',
+       async (t) => {
+    if (!fs.existsSync(path.join(nativeBin, 'textwin'))) {
+      t.skip(`no native textwin in ${nativeBin}`);
+      return;
+    }
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-'));
+    const screenFile = path.join(dir, 'screen.txt');
+    try {
+      execFileSync(path.join(nativeBin, 'textwin'), [], {
+        env: { VGA16_VIDEO: 'headless', VGA16_KEYS: 'Down Down Up Down Enter',
+               VGA16_CONSOLE: screenFile },
+        stdio: ['ignore', 'ignore', 'ignore'],
+      });
+      const nativeText = fs.readFileSync(screenFile, 'utf8').split('\n').slice(0, 25);
+      const nativeAttributes = fs.readFileSync(`${screenFile}.attr`, 'utf8').split('\n');
+      // The standard colours (shared with the snapshots' palette) as the browser writes them.
+      const rgb = ['0,0,0', '0,0,170', '0,170,0', '0,170,170', '170,0,0', '170,0,170',
+                   '170,85,0', '170,170,170', '85,85,85', '85,85,255', '85,255,85',
+                   '85,255,255', '255,85,85', '255,85,255', '255,255,85', '255,255,255']
+        .map((c) => `rgb(${c.replaceAll(',', ', ')})`);
+
+      const { page, errors } = await open('textwin');
+      await page.waitForFunction(
+        () => document.getElementById('console').textContent.includes('Новая игра'));
+      for (const key of ['ArrowDown', 'ArrowDown', 'ArrowUp', 'ArrowDown', 'Enter'])
+        await page.keyboard.press(key);
+      assert.equal((await waitForEnd(page)).code, 0);
+      const rows = await panelCells(page);
+      assert.equal(rows.length, 26);  // 25 rows, each ending in a line end
+      const coloured = new Set();
+      for (let r = 0; r < 25; r++) {
+        const text = rows[r].map(([c]) => c).join('');
+        assert.equal(text.trimEnd(), nativeText[r], `row ${r + 1}'s text`);
+        for (let c = 0; c < 80; c++) {
+          const attribute = parseInt(nativeAttributes[r].substr(2 * c, 2), 16);
+          if (c >= rows[r].length) {
+            // Left out of the panel: only a blank on black may be.
+            assert.equal(attribute & 0x70, 0, `row ${r + 1}, column ${c + 1} is not shown`);
+            assert.equal(nativeText[r][c] ?? ' ', ' ');
+            continue;
+          }
+          const [, foreground, background] = rows[r][c];
+          assert.deepEqual([foreground, background],
+                           [rgb[attribute & 15], rgb[(attribute >> 4) & 7]],
+                           `row ${r + 1}, column ${c + 1}, attribute ${attribute.toString(16)}`);
+          coloured.add(attribute);
+        }
+      }
+      // The frame, the items, the bar and the status line: all of textwin's colours.
+      assert.deepEqual([...coloured].sort((a, b) => a - b), [0x07, 0x1B, 0x1E, 0x30, 0x70]);
+      assert.deepEqual(errors, []);
+      await page.close();
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });
     }

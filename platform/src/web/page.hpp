@@ -12,8 +12,11 @@ extern "C" {
 void vga16_page_show_graphics(int graphics);
 // Copies the rectangle (x, y, w, h) of a 640 x 480 RGBA picture to the canvas.
 void vga16_page_present(const std::uint8_t* rgba, int x, int y, int w, int h);
-// The 80 x 25 text screen as UTF-8 lines and the cursor (1-based).
-void vga16_page_show_console(const char* utf8, int cursor_x, int cursor_y);
+// The text screen of columns x rows cells: each row's cells as a line of
+// UTF-8, each row's attributes as a line of two hexadecimal digits a cell,
+// and the cursor (1-based).
+void vga16_page_show_console(const char* utf8, const char* attributes, int columns, int rows,
+                             int cursor_x, int cursor_y);
 // The next key the page has queued, or -1: a Unicode code point for a typed
 // character, or kPageKeyByte plus a key code byte for the other keys.
 int vga16_page_next_key();

@@ -32,8 +32,9 @@ struct PageScreen {
   bool shown_any = false;                 // a frame shown since the canvas opened
   int lines = kScreenHeight;              // of the frame last shown
   bool graphics = false;
-  bool ever_graphics = false;  // the canvas has shown graphics at least once
-  std::string console_shown;
+  bool ever_graphics = false;    // the canvas has shown graphics at least once
+  std::string console_shown;     // the text screen last shown: its cells,
+  std::string attributes_shown;  // their attributes
   int cursor_x = 0, cursor_y = 0;
 };
 
@@ -69,16 +70,26 @@ void present_graphics(const Frame& frame) {
                      r.x2 - r.x1 + 1, rows.count);
 }
 
+// Hands the text screen to the console panel when it changed: every cell of
+// every row and every cell's attribute.
 void present_console() {
   PageScreen& p = page_screen();
   const console::TextScreen& screen = runtime().screen;
-  std::string text = screen.to_utf8();
-  if (text == p.console_shown && screen.cursor_x() == p.cursor_x && screen.cursor_y() == p.cursor_y)
+  std::string text;
+  for (int row = 1; row <= screen.rows(); ++row) {
+    text += screen.row_utf8(row, screen.columns());
+    text += '\n';
+  }
+  std::string attributes = screen.attributes_hex();
+  if (text == p.console_shown && attributes == p.attributes_shown &&
+      screen.cursor_x() == p.cursor_x && screen.cursor_y() == p.cursor_y)
     return;
   p.console_shown = std::move(text);
+  p.attributes_shown = std::move(attributes);
   p.cursor_x = screen.cursor_x();
   p.cursor_y = screen.cursor_y();
-  vga16_page_show_console(p.console_shown.c_str(), p.cursor_x, p.cursor_y);
+  vga16_page_show_console(p.console_shown.c_str(), p.attributes_shown.c_str(), screen.columns(),
+                          screen.rows(), p.cursor_x, p.cursor_y);
 }
 
 void refresh() {
@@ -106,6 +117,7 @@ void show(bool graphics) {
     p.ever_graphics = true;
   } else {
     p.console_shown.clear();
+    p.attributes_shown.clear();
     p.cursor_x = 0;
   }
   refresh();

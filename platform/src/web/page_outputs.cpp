@@ -37,6 +37,7 @@ void hand_outputs_to_page() {
   const Settings& s = runtime().settings;
   hand_output("VGA16_TRACE", s.trace);
   hand_output("VGA16_CONSOLE", s.console);
+  if (!s.console.empty()) hand_output("VGA16_CONSOLE", s.console + ".attr");  // its attributes
   hand_output("VGA16_AUDIO", s.audio);
 }
 
