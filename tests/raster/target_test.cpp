@@ -224,18 +224,73 @@ TEST(Pen, ExclusiveOrLinesTurnEachPixelByTheColourAndBackWhenDrawnAgain) {
   }
 }
 
-TEST(Pen, ExclusiveOrRectangleTurnsItsCornersTwice) {
-  // Two sides meet at each corner: exclusive-ored twice, it keeps its value.
+TEST(Pen, ExclusiveOrRectangleTurnsEachPixelOfItsOutlineOnce) {
+  // Two sides meet at each corner: the corner is turned once all the same.
   auto s = blank_surface();
   const Pen pen{5, kSolidPattern, 1, WriteMode::exclusive_or};
-  rectangle(*s, 1, 1, 4, 3, pen);
+  EXPECT_EQ(rectangle(*s, 1, 1, 4, 3, pen), 10);
   EXPECT_EQ(testing::picture(*s, 0, 0, 6, 5), (std::vector<std::string>{
                                                   "......",
-                                                  "..##..",
+                                                  ".####.",
                                                   ".#..#.",
-                                                  "..##..",
+                                                  ".####.",
                                                   "......",
                                               }));
+  EXPECT_EQ(testing::count_value(*s, 5), 10);
+}
+
+// Whatever the sides' overlaps (corners, thick sides, a rectangle one row
+// or column wide, one pixel, a pattern that sets a corner from one side
+// only, sides off the surface), the exclusive-ored rectangle turns exactly
+// the pixels the copied one writes, each once: drawn over a blank surface
+// it leaves every one of them in the colour, and drawn twice over a busy
+// surface it leaves it as it was.
+TEST(Pen, ExclusiveOrRectangleTurnsTheCopiedRectanglesPixelsOnce) {
+  struct RectCase {
+    const char* name;
+    int x1, y1, x2, y2;
+    std::uint16_t pattern;
+    int thickness;
+  } cases[] = {
+      {"thin", 10, 10, 40, 30, kSolidPattern, 1},
+      {"thick", 10, 10, 40, 30, kSolidPattern, 3},
+      {"corners given the other way", 40, 30, 10, 10, kSolidPattern, 3},
+      {"dotted, corners from one side", 10, 10, 17, 13, kDottedPattern, 1},
+      {"dashed thick", 10, 10, 27, 23, kDashedPattern, 3},
+      {"one row", 10, 10, 30, 10, kSolidPattern, 1},
+      {"one row thick", 10, 10, 30, 10, kSolidPattern, 3},
+      {"one column, centre line", 10, 10, 10, 40, kCenterPattern, 3},
+      {"one pixel", 10, 10, 10, 10, kSolidPattern, 1},
+      {"one pixel thick", 10, 10, 10, 10, kSolidPattern, 3},
+      {"two wide thick", 10, 10, 11, 20, kSolidPattern, 3},
+      {"three by three thick", 10, 10, 12, 12, 0xA5A5, 3},
+      {"across the surface's corner", -5, -8, 20, 6, kSolidPattern, 3},
+      {"far off but for one side", -100000, 100, 0, 200000, kSolidPattern, 3},
+  };
+  for (const RectCase& c : cases) {
+    const Pen copy{6, c.pattern, c.thickness};
+    Pen flip = copy;
+    flip.mode = WriteMode::exclusive_or;
+    auto copied = blank_surface(), flipped = blank_surface();
+    rectangle(*copied, c.x1, c.y1, c.x2, c.y2, copy);
+    const long n = rectangle(*flipped, c.x1, c.y1, c.x2, c.y2, flip);
+    EXPECT_EQ(flipped->pixels, copied->pixels) << c.name;
+    EXPECT_EQ(n, testing::count_value(*flipped, 6)) << c.name;
+    EXPECT_GT(n, 0) << c.name;
+    // The changed box holds every pixel turned.
+    const auto& box = flipped->changed;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        if (flipped->row(y)[x] != 0) {
+          ASSERT_TRUE(x >= box.x1 && x <= box.x2 && y >= box.y1 && y <= box.y2)
+              << c.name << ": " << x << "," << y << " outside the changed box";
+        }
+    auto s = busy_surface();
+    const auto base = busy_surface();
+    rectangle(*s, c.x1, c.y1, c.x2, c.y2, flip);
+    rectangle(*s, c.x1, c.y1, c.x2, c.y2, flip);
+    EXPECT_EQ(s->pixels, base->pixels) << c.name;
+  }
 }
 
 TEST(Pen, ExclusiveOrLeavesOffPatternPixelsAlone) {
@@ -304,6 +359,26 @@ TEST(Fill, APatternedFloodFillFillsTheSolidFillsRegionOnce) {
                                         "09090990",
                                         "09999990",
                                     }));
+}
+
+// A patterned span starting at every column of the 8-pixel cell, of every
+// length up to past two 16-pixel stores, over a busy surface: each pixel
+// takes its own bit of the row, and the pixels either side keep theirs.
+TEST(Fill, APatternedSpanOfAnyStartAndLengthTakesEachPixelsOwnBit) {
+  const FillPattern pattern{0xB4, 0x01, 0x80, 0x7E, 0x5A, 0xC3, 0x3C, 0x96};
+  for (int start = 96; start < 112; ++start)
+    for (int width = 1; width <= 40; ++width) {
+      auto s = busy_surface();
+      const auto base = busy_surface();
+      const int y = start % 8 + 50;
+      EXPECT_EQ(bar(*s, start, y, start + width - 1, y, Fill(13, pattern)), width);
+      for (int x = start - 2; x < start + width + 2; ++x) {
+        const bool inside = x >= start && x < start + width;
+        const bool bit = (pattern[y % 8] >> (7 - x % 8)) & 1;
+        ASSERT_EQ(s->row(y)[x], inside ? (bit ? 13 : 0) : base->row(y)[x])
+            << "start " << start << ", width " << width << ", x " << x;
+      }
+    }
 }
 
 }  // namespace

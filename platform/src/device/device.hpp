@@ -30,6 +30,13 @@ struct DrawingState {
   std::uint16_t text_size = 1;  // 1-10
   int x = 0, y = 0;             // current position
   ArcCoordsType arc{};          // what GetArcCoords reports
+
+  // Line style and write mode, fill cells (styles.cpp).
+  std::uint16_t line_style = SolidLn;    // as given, for GetLineSettings
+  std::uint16_t line_width = NormWidth;  // 0, 1 or 3 as given
+  raster::WriteMode write_mode = raster::WriteMode::copy;
+  raster::FillPattern fill_cells = raster::kSolidFill;  // of fill_pattern
+  FillPatternType user_fill = raster::kSolidFill;       // UserFill's cells
 };
 
 struct Device {
@@ -47,10 +54,14 @@ struct Device {
 
   // Where the operations draw: the whole screen, seen from its corner.
   raster::Target target() { return {surface, raster::kWholeScreen, {0, 0}}; }
-  raster::Pen pen() const { return {state.color, state.line_pattern, state.thickness}; }
-  // The fill of the filled shapes: solid in the fill colour, the empty
-  // pattern in the background value.
-  raster::Fill fill() const { return raster::Fill(state.fill_pattern == 0 ? 0 : state.fill_color); }
+  // The pen of lines, in the write mode; curves never exclusive-or.
+  raster::Pen pen() const {
+    return {state.color, state.line_pattern, state.thickness, state.write_mode};
+  }
+  // The outline of a filled shape: always copied.
+  raster::Pen copy_pen() const { return {state.color, state.line_pattern, state.thickness}; }
+  // The fill of the filled shapes: the fill style's cells in the fill colour.
+  raster::Fill fill() const { return raster::Fill(state.fill_color, state.fill_cells); }
 };
 
 inline Device& device() {

@@ -9,8 +9,9 @@
 // pixel as it was.
 //
 // Write mode: a copied pixel takes the pen's colour; an exclusive-ored one
-// becomes its value xor the colour (a rectangle's corners, drawn by two
-// sides, so come back to their value).
+// becomes its value xor the colour. A thick line's three pixels at a step
+// are distinct, so each is flipped once; a rectangle flips each pixel of
+// its outline once, where two sides meet too.
 //
 // Clipping finds the first and last major coordinate within the clip from
 // the closed form of the minor coordinate (128-bit, by bisection over a
@@ -509,6 +510,90 @@ long line(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen) {
   return detail::other_line(t.surface, t.clip, way, ax, ay, bx, by, pen);
 }
 
+namespace detail {
+namespace {
+
+// One of the straight lines an exclusive-or rectangle is made of: pixel k
+// (0 <= k <= len) is (x + k ux, y + k uy) and has bit 15 - k mod 16 of the
+// pattern.
+struct Side {
+  long long x, y, len;
+  int ux, uy;
+
+  // The place of (px, py) along the side, or -1 off it.
+  long long place(long long px, long long py) const {
+    const long long k = ux != 0 ? (px - x) * ux : (py - y) * uy;
+    return k >= 0 && k <= len && px == x + k * ux && py == y + k * uy ? k : -1;
+  }
+};
+
+bool bit_of(std::uint16_t pattern, long long k) {
+  return (pattern >> (15 - (k & 15))) & 1;
+}
+
+// The lines of the side from (x1, y1) to (x2, y2) (on one row or column),
+// with a thick pen's two neighbours across it, appended at out.
+Side* sides_of(Side* out, long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
+  const Side side{x1, y1, std::llabs(x2 - x1) + std::llabs(y2 - y1), (x2 > x1) - (x2 < x1),
+                  (y2 > y1) - (y2 < y1)};
+  *out++ = side;
+  if (pen.thickness == 3) {
+    const Pixel o = neighbour_offset(x1, y1, x2, y2);
+    *out++ = {side.x - o.x, side.y - o.y, side.len, side.ux, side.uy};
+    *out++ = {side.x + o.x, side.y + o.y, side.len, side.ux, side.uy};
+  }
+  return out;
+}
+
+// A rectangle in exclusive-or: every pixel that a copied rectangle would
+// write is flipped once, corners and the overlaps of thick or degenerate
+// sides included, so that drawing it twice leaves the surface as it was.
+// A pixel is flipped by the first line of the outline that writes it.
+void xor_rectangle(Plotter& p, long long ax, long long ay, long long bx, long long by,
+                   const Pen& pen) {
+  std::array<Side, 12> sides;
+  Side* end = sides.data();
+  end = sides_of(end, ax, ay, bx, ay, pen);
+  end = sides_of(end, bx, ay, bx, by, pen);
+  end = sides_of(end, bx, by, ax, by, pen);
+  end = sides_of(end, ax, by, ax, ay, pen);
+  const Rect& clip = p.clip();
+  Surface& s = p.surface();
+  for (const Side* side = sides.data(); side != end; ++side) {
+    // The places within the clip: a side runs along one row or column.
+    long long k1 = 0, k2 = side->len;
+    auto narrow = [&](long long from, int u, long long lo, long long hi) {
+      if (u == 0) {
+        if (from < lo || from > hi) k2 = -1;
+      } else if (u > 0) {
+        k1 = std::max(k1, lo - from);
+        k2 = std::min(k2, hi - from);
+      } else {
+        k1 = std::max(k1, from - hi);
+        k2 = std::min(k2, from - lo);
+      }
+    };
+    narrow(side->x, side->ux, clip.x1, clip.x2);
+    narrow(side->y, side->uy, clip.y1, clip.y2);
+    for (long long k = k1; k <= k2; ++k) {
+      if (!bit_of(pen.pattern, k)) continue;
+      const long long px = side->x + k * side->ux, py = side->y + k * side->uy;
+      bool earlier = false;
+      for (const Side* other = sides.data(); other != side && !earlier; ++other) {
+        const long long j = other->place(px, py);
+        earlier = j >= 0 && bit_of(pen.pattern, j);
+      }
+      if (earlier) continue;
+      const int ix = static_cast<int>(px), iy = static_cast<int>(py);
+      s.row(iy)[ix] ^= pen.color;
+      p.wrote(ix, iy, ix, iy, 1);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace detail
+
 // Drawn as the path (x1, y1), (x2, y1), (x2, y2), (x1, y2) and back, each
 // side a line of its own with the pattern starting at its first corner.
 long rectangle(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen) {
@@ -517,6 +602,10 @@ long rectangle(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen) 
   const long long ay = t.origin.y + static_cast<long long>(y1);
   const long long bx = t.origin.x + static_cast<long long>(x2);
   const long long by = t.origin.y + static_cast<long long>(y2);
+  if (pen.mode == WriteMode::exclusive_or) {
+    detail::xor_rectangle(p, ax, ay, bx, by, pen);
+    return p.finish();
+  }
   detail::draw_line(p, ax, ay, bx, ay, pen);
   detail::draw_line(p, bx, ay, bx, by, pen);
   detail::draw_line(p, bx, by, ax, by, pen);

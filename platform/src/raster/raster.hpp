@@ -73,6 +73,7 @@ struct Pen {
 inline constexpr std::uint16_t kSolidPattern = 0xFFFF;
 inline constexpr std::uint16_t kDottedPattern = 0xCCCC;
 inline constexpr std::uint16_t kDashedPattern = 0xF8F8;
+inline constexpr std::uint16_t kCenterPattern = 0xFC78;
 
 // An 8 x 8 fill pattern, one byte per row from the top, aligned to the
 // surface: pixel (x, y) takes bit 7 - x mod 8 of row y mod 8.

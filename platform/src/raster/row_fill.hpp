@@ -62,12 +62,22 @@ inline void fill_run(std::uint8_t* p, std::size_t n, std::uint8_t c) {
 }
 
 // A span of a fill whose pattern row bits is neither all ones nor all
-// zeros, pixel by pixel.
+// zeros. The row repeats every 8 pixels: its first 16 from xa are expanded
+// once, then stored 16 at a time, the rest in pieces of 8, 4, 2 and 1 taken
+// from the expansion at their own phase.
 [[gnu::noinline]] inline void fill_pattern_run(std::uint8_t* row, int xa, int xb, std::uint8_t bits,
                                                std::uint8_t c) {
-  std::uint8_t cell[8];
-  for (int k = 0; k < 8; ++k) cell[k] = (bits >> (7 - k)) & 1 ? c : 0;
-  for (int x = xa; x <= xb; ++x) row[x] = cell[x % 8];
+  std::uint8_t cell[16];
+  for (int k = 0; k < 16; ++k) cell[k] = (bits >> (7 - (xa + k) % 8)) & 1 ? c : 0;
+  std::uint8_t* const p = row + xa;
+  const auto n = static_cast<std::size_t>(xb - xa + 1);
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) std::memcpy(p + i, cell, 16);
+  for (std::size_t piece = 8; piece > 0; piece /= 2)
+    if (n - i >= piece) {
+      std::memcpy(p + i, cell + i % 8, piece);
+      i += piece;
+    }
 }
 
 // The pixels xa..xb (xa <= xb) of surface row y, at row, in a fill: a
