@@ -135,6 +135,26 @@ TEST_F(DeviceTest, AnExclusiveOrLineOverAPatternTurnsEachPixelAndDrawnTwiceResto
   // Once drawn, the line differs from the pattern: the check above is not
   // empty.
   EXPECT_NE(once->pixels, pattern->pixels);
+  // In a clipping viewport, a thick rectangle across its corner turns only
+  // pixels within it, and drawn again restores them.
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  SetViewPort(20, 20, 60, 50, true);
+  Rectangle(-5, -5, 30, 20);
+  long outside = 0, turned = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * kScreenWidth + x;
+      const bool changed = device().surface.pixels[i] != pattern->pixels[i];
+      turned += changed;
+      outside += changed && (x < 20 || x > 60 || y < 20 || y > 50);
+    }
+  EXPECT_EQ(outside, 0);
+  // The screen's rectangle (15, 15)-(50, 40): its right side's columns
+  // 49..51 in rows 20..40, its bottom's rows 39..41 in columns 20..50,
+  // meeting in four pixels; the other two sides lie outside.
+  EXPECT_EQ(turned, 3 * 21 + 3 * 31 - 4);
+  Rectangle(-5, -5, 30, 20);
+  EXPECT_EQ(device().surface.pixels, pattern->pixels);
 }
 
 TEST_F(DeviceTest, CurvesFillsAndTextCopyInTheExclusiveOrMode) {
