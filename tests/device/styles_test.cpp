@@ -116,6 +116,13 @@ TEST_F(DeviceTest, AnExclusiveOrLineOverAPatternTurnsEachPixelAndDrawnTwiceResto
   EXPECT_EQ(values(2, 5, 12, 1), (std::vector<std::string>{"635533553350"}));
   const auto once = std::make_unique<Surface>(device().surface);
   Line(3, 5, 12, 5);
+  // A polyline's corner, which two of its lines share, is turned once:
+  // (20, 7) is 0 in row 7 (0x33, column 4), turned to 5.
+  const PointType corner[] = {{10, 7}, {20, 7}, {20, 12}};
+  DrawPoly(3, std::span<const PointType>(corner));
+  EXPECT_EQ(GetPixel(20, 7), 5);
+  DrawPoly(3, std::span<const PointType>(corner));
+  EXPECT_EQ(GetPixel(20, 7), 0);
   EXPECT_EQ(values(2, 5, 12, 1), (std::vector<std::string>{"660066006600"}));
   // Every line operation, thin and thick, solid and styled, drawn twice
   // over the pattern, leaves it as it was.
@@ -129,6 +136,8 @@ TEST_F(DeviceTest, AnExclusiveOrLineOverAPatternTurnsEachPixelAndDrawnTwiceResto
         LineTo(70, 15);
         Rectangle(30, 30, 60, 50);
         Rectangle(5, 60, 6, 90);
+        const PointType path[] = {{70, 60}, {95, 60}, {95, 90}, {75, 70}};
+        DrawPoly(4, std::span<const PointType>(path));
       }
       EXPECT_EQ(device().surface.pixels, pattern->pixels) << style << " " << thickness;
     }

@@ -228,7 +228,8 @@ TEST(Pen, ExclusiveOrRectangleTurnsEachPixelOfItsOutlineOnce) {
   // Two sides meet at each corner: the corner is turned once all the same.
   auto s = blank_surface();
   const Pen pen{5, kSolidPattern, 1, WriteMode::exclusive_or};
-  EXPECT_EQ(rectangle(*s, 1, 1, 4, 3, pen), 10);
+  // The count is its sides' pixels, as a copied rectangle counts them.
+  EXPECT_EQ(rectangle(*s, 1, 1, 4, 3, pen), 4 + 3 + 4 + 3);
   EXPECT_EQ(testing::picture(*s, 0, 0, 6, 5), (std::vector<std::string>{
                                                   "......",
                                                   ".####.",
@@ -272,11 +273,10 @@ TEST(Pen, ExclusiveOrRectangleTurnsTheCopiedRectanglesPixelsOnce) {
     Pen flip = copy;
     flip.mode = WriteMode::exclusive_or;
     auto copied = blank_surface(), flipped = blank_surface();
-    rectangle(*copied, c.x1, c.y1, c.x2, c.y2, copy);
-    const long n = rectangle(*flipped, c.x1, c.y1, c.x2, c.y2, flip);
+    const long copied_count = rectangle(*copied, c.x1, c.y1, c.x2, c.y2, copy);
+    EXPECT_EQ(rectangle(*flipped, c.x1, c.y1, c.x2, c.y2, flip), copied_count) << c.name;
     EXPECT_EQ(flipped->pixels, copied->pixels) << c.name;
-    EXPECT_EQ(n, testing::count_value(*flipped, 6)) << c.name;
-    EXPECT_GT(n, 0) << c.name;
+    EXPECT_GT(testing::count_value(*flipped, 6), 0) << c.name;
     // The changed box holds every pixel turned.
     const auto& box = flipped->changed;
     for (int y = 0; y < kScreenHeight; ++y)
@@ -289,6 +289,50 @@ TEST(Pen, ExclusiveOrRectangleTurnsTheCopiedRectanglesPixelsOnce) {
     const auto base = busy_surface();
     rectangle(*s, c.x1, c.y1, c.x2, c.y2, flip);
     rectangle(*s, c.x1, c.y1, c.x2, c.y2, flip);
+    EXPECT_EQ(s->pixels, base->pixels) << c.name;
+  }
+}
+
+// A polyline in exclusive-or turns each pixel of its lines once, where they
+// meet, fold back or cross too: over a blank surface it is the copied
+// polyline, drawn twice over a busy one it leaves it as it was, and it
+// counts what the copy counts. Copied, it is its lines drawn one by one.
+TEST(Pen, ExclusiveOrPolylineTurnsEachPixelOfItsLinesOnce) {
+  struct PolylineCase {
+    const char* name;
+    std::vector<Point> points;
+    std::uint16_t pattern;
+    int thickness;
+  } cases[] = {
+      {"a corner", {{10, 10}, {20, 10}, {20, 20}}, kSolidPattern, 1},
+      {"a zigzag, thick", {{10, 10}, {30, 25}, {50, 10}, {70, 25}}, kSolidPattern, 3},
+      {"folding back on itself", {{10, 10}, {40, 10}, {20, 10}}, kSolidPattern, 3},
+      {"crossing itself, dashed", {{10, 10}, {60, 40}, {60, 10}, {10, 40}}, kDashedPattern, 1},
+      {"a closed square, centre line",
+       {{10, 10}, {40, 10}, {40, 40}, {10, 40}, {10, 10}},
+       kCenterPattern,
+       3},
+      {"one point", {{10, 10}}, kSolidPattern, 3},
+      {"off the surface in part", {{-30, 5}, {15, 5}, {15, -9}, {700, 300}}, kSolidPattern, 3},
+  };
+  for (const PolylineCase& c : cases) {
+    const Pen copy{6, c.pattern, c.thickness};
+    Pen flip = copy;
+    flip.mode = WriteMode::exclusive_or;
+    auto copied = blank_surface(), flipped = blank_surface(), one_by_one = blank_surface();
+    const long n = polyline(*copied, c.points, copy);
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      const Point a = c.points[i == 0 ? 0 : i - 1], b = c.points[i];
+      if (i > 0 || c.points.size() == 1) line(*one_by_one, a.x, a.y, b.x, b.y, copy);
+    }
+    EXPECT_EQ(copied->pixels, one_by_one->pixels) << c.name;
+    EXPECT_EQ(polyline(*flipped, c.points, flip), n) << c.name;
+    EXPECT_EQ(flipped->pixels, copied->pixels) << c.name;
+    auto s = busy_surface();
+    const auto base = busy_surface();
+    polyline(*s, c.points, flip);
+    EXPECT_NE(s->pixels, base->pixels) << c.name;
+    polyline(*s, c.points, flip);
     EXPECT_EQ(s->pixels, base->pixels) << c.name;
   }
 }

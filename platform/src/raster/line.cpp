@@ -10,8 +10,9 @@
 //
 // Write mode: a copied pixel takes the pen's colour; an exclusive-ored one
 // becomes its value xor the colour. A thick line's three pixels at a step
-// are distinct, so each is flipped once; a rectangle flips each pixel of
-// its outline once, where two sides meet too.
+// are distinct, so each is turned once; a rectangle or polyline turns each
+// pixel of its outline once, where two of its lines meet too, by marking
+// the lines' pixels first and turning the marked ones after.
 //
 // Clipping finds the first and last major coordinate within the clip from
 // the closed form of the minor coordinate (128-bit, by bisection over a
@@ -119,12 +120,30 @@ struct Written {
   int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
 };
 
+// Writes one pixel of a line in the mode. A mark is bit 7, above every
+// colour value, set by the first pass of a turned outline and cleared by
+// the second, which turns the pixels it finds marked.
+constexpr std::uint8_t kMark = 0x80;
+template <WriteMode kMode>
+[[gnu::always_inline]] inline void put(std::uint8_t* to, std::uint8_t c) {
+  if constexpr (kMode == WriteMode::copy) {
+    *to = c;
+  } else if constexpr (kMode == WriteMode::exclusive_or) {
+    *to ^= c;
+  } else if constexpr (kMode == WriteMode::mark) {
+    *to |= kMark;
+  } else {
+    const std::uint8_t v = *to;
+    *to = v & kMark ? static_cast<std::uint8_t>((v & ~kMark) ^ c) : v;
+  }
+}
+
 // The stepper of a clipped line: draws a run and tells what it wrote. An
 // index steps through the surface; a patterned pixel whose bit is clear is
 // written to a spare byte instead, so the loop has no branch on the
 // pattern. A patterned run is stepped only to its last set pixel. The count
 // and the box come from the pattern and the run's closed form.
-template <bool kSolid, bool kXor>
+template <bool kSolid, WriteMode kMode>
 Written step_run(std::uint8_t* const pixels, const Run& run, std::uint8_t c) {
   long long first = 0, last = run.count - 1, n = run.count;
   if constexpr (!kSolid) {
@@ -154,10 +173,7 @@ Written step_run(std::uint8_t* const pixels, const Run& run, std::uint8_t c) {
       to = static_cast<std::int32_t>(bits) < 0 ? to : &spare;
       bits = std::rotl(bits, 1);
     }
-    if constexpr (kXor)
-      *to ^= c;
-    else
-      *to = c;
+    put<kMode>(to, c);
     if (--j == 0) break;
     at += major_step;
     r -= step;
@@ -301,7 +317,7 @@ bool order_ends(long long& x1, long long& y1, long long& x2, long long& y2, bool
 // is stepped only to its last set pixel, whose place is then the final
 // index; the first is the first end unless the pattern begins with clear
 // bits. The box of the pixels goes straight to surface.changed.
-template <bool kSolid, bool kThick, bool kXor>
+template <bool kSolid, bool kThick, WriteMode kMode>
 long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
   std::uint8_t* const pixels = s.pixels.data();
   const std::uint16_t pattern = pen.pattern;
@@ -342,7 +358,7 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
   // Where clear pixels go: room for a thick line's neighbours too.
   // Read before it is written when exclusive-oring.
   [[maybe_unused]] std::uint8_t spare[kThick ? 2 * kScreenWidth + 1 : 1];
-  if constexpr (!kSolid && kXor) std::memset(spare, 0, sizeof spare);
+  if constexpr (!kSolid && kMode != WriteMode::copy) std::memset(spare, 0, sizeof spare);
   [[maybe_unused]] std::uint8_t* const off = spare + (kThick ? kScreenWidth : 0);
   for (;;) {
     std::uint8_t* to = at;
@@ -350,18 +366,10 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
       to = static_cast<std::int32_t>(bits) < 0 ? to : off;
       bits = std::rotl(bits, 1);
     }
-    if constexpr (kXor) {
-      to[0] ^= c;
-      if constexpr (kThick) {
-        to[-across] ^= c;
-        to[across] ^= c;
-      }
-    } else {
-      to[0] = c;
-      if constexpr (kThick) {
-        to[-across] = c;
-        to[across] = c;
-      }
+    put<kMode>(to, c);
+    if constexpr (kThick) {
+      put<kMode>(to - across, c);
+      put<kMode>(to + across, c);
     }
     if (--count == 0) break;
     at += major_step;
@@ -406,25 +414,43 @@ bool solid_row(long long y1, long long y2, const Pen& pen) {
 }
 
 // The stepper of a clipped line for the pen.
+template <bool kSolid>
+Written step_in_mode(std::uint8_t* pixels, const Run& run, const Pen& pen) {
+  switch (pen.mode) {
+    case WriteMode::copy:
+      return step_run<kSolid, WriteMode::copy>(pixels, run, pen.color);
+    case WriteMode::exclusive_or:
+      return step_run<kSolid, WriteMode::exclusive_or>(pixels, run, pen.color);
+    case WriteMode::mark:
+      return step_run<kSolid, WriteMode::mark>(pixels, run, pen.color);
+    default:
+      return step_run<kSolid, WriteMode::turn_marked>(pixels, run, pen.color);
+  }
+}
 Written step(std::uint8_t* pixels, const Run& run, const Pen& pen) {
-  const bool solid = pen.pattern == kSolidPattern;
-  if (pen.mode == WriteMode::exclusive_or)
-    return solid ? step_run<true, true>(pixels, run, pen.color)
-                 : step_run<false, true>(pixels, run, pen.color);
-  return solid ? step_run<true, false>(pixels, run, pen.color)
-               : step_run<false, false>(pixels, run, pen.color);
+  return pen.pattern == kSolidPattern ? step_in_mode<true>(pixels, run, pen)
+                                      : step_in_mode<false>(pixels, run, pen);
 }
 
-// The walk for the pen.
+// The walk for the pen; the two passes of a turned outline out of line.
+template <bool kSolid, bool kThick>
+[[gnu::noinline]] long marking_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
+  return pen.mode == WriteMode::mark
+             ? visible_walk<kSolid, kThick, WriteMode::mark>(s, x1, y1, x2, y2, pen)
+             : visible_walk<kSolid, kThick, WriteMode::turn_marked>(s, x1, y1, x2, y2, pen);
+}
 template <bool kThick>
 [[gnu::always_inline]] inline long walk(Surface& s, int x1, int y1, int x2, int y2,
                                         const Pen& pen) {
   const bool solid = pen.pattern == kSolidPattern;
+  if (pen.mode == WriteMode::copy) [[likely]]
+    return solid ? visible_walk<true, kThick, WriteMode::copy>(s, x1, y1, x2, y2, pen)
+                 : visible_walk<false, kThick, WriteMode::copy>(s, x1, y1, x2, y2, pen);
   if (pen.mode == WriteMode::exclusive_or)
-    return solid ? visible_walk<true, kThick, true>(s, x1, y1, x2, y2, pen)
-                 : visible_walk<false, kThick, true>(s, x1, y1, x2, y2, pen);
-  return solid ? visible_walk<true, kThick, false>(s, x1, y1, x2, y2, pen)
-               : visible_walk<false, kThick, false>(s, x1, y1, x2, y2, pen);
+    return solid ? visible_walk<true, kThick, WriteMode::exclusive_or>(s, x1, y1, x2, y2, pen)
+                 : visible_walk<false, kThick, WriteMode::exclusive_or>(s, x1, y1, x2, y2, pen);
+  return solid ? marking_walk<true, kThick>(s, x1, y1, x2, y2, pen)
+               : marking_walk<false, kThick>(s, x1, y1, x2, y2, pen);
 }
 
 // Offsets of a thick line's two neighbours: across its minor axis.
@@ -495,6 +521,35 @@ void draw_line(Plotter& p, long long x1, long long y1, long long x2, long long y
                                   : walk<true>(p.surface(), ax, ay, bx, by, pen));
 }
 
+namespace {
+
+// The lines from each of count points to the next (one point: a line of
+// one pixel), at(i) giving the i-th in surface coordinates. In
+// exclusive-or the lines' pixels are marked first, then each marked one
+// turned and its mark cleared, so that a pixel two lines share is turned
+// once; the count is then the lines' pixels as a copy counts them.
+template <class PointAt>
+void draw_path(Plotter& p, std::size_t count, PointAt at, const Pen& pen) {
+  auto lines = [&](Plotter& into, const Pen& in) {
+    if (count == 1) return draw_line(into, at(0).x, at(0).y, at(0).x, at(0).y, in);
+    for (std::size_t i = 1; i < count; ++i)
+      draw_line(into, at(i - 1).x, at(i - 1).y, at(i).x, at(i).y, in);
+  };
+  if (pen.mode != WriteMode::exclusive_or) return lines(p, pen);
+  Pen marking = pen;
+  marking.mode = WriteMode::mark;
+  lines(p, marking);
+  marking.mode = WriteMode::turn_marked;
+  Plotter uncounted(Target(p.surface(), p.clip(), {0, 0}));
+  lines(uncounted, marking);
+}
+
+struct PathPoint {
+  long long x, y;
+};
+
+}  // namespace
+
 }  // namespace detail
 
 long line(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen) {
@@ -510,90 +565,6 @@ long line(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen) {
   return detail::other_line(t.surface, t.clip, way, ax, ay, bx, by, pen);
 }
 
-namespace detail {
-namespace {
-
-// One of the straight lines an exclusive-or rectangle is made of: pixel k
-// (0 <= k <= len) is (x + k ux, y + k uy) and has bit 15 - k mod 16 of the
-// pattern.
-struct Side {
-  long long x, y, len;
-  int ux, uy;
-
-  // The place of (px, py) along the side, or -1 off it.
-  long long place(long long px, long long py) const {
-    const long long k = ux != 0 ? (px - x) * ux : (py - y) * uy;
-    return k >= 0 && k <= len && px == x + k * ux && py == y + k * uy ? k : -1;
-  }
-};
-
-bool bit_of(std::uint16_t pattern, long long k) {
-  return (pattern >> (15 - (k & 15))) & 1;
-}
-
-// The lines of the side from (x1, y1) to (x2, y2) (on one row or column),
-// with a thick pen's two neighbours across it, appended at out.
-Side* sides_of(Side* out, long long x1, long long y1, long long x2, long long y2, const Pen& pen) {
-  const Side side{x1, y1, std::llabs(x2 - x1) + std::llabs(y2 - y1), (x2 > x1) - (x2 < x1),
-                  (y2 > y1) - (y2 < y1)};
-  *out++ = side;
-  if (pen.thickness == 3) {
-    const Pixel o = neighbour_offset(x1, y1, x2, y2);
-    *out++ = {side.x - o.x, side.y - o.y, side.len, side.ux, side.uy};
-    *out++ = {side.x + o.x, side.y + o.y, side.len, side.ux, side.uy};
-  }
-  return out;
-}
-
-// A rectangle in exclusive-or: every pixel that a copied rectangle would
-// write is flipped once, corners and the overlaps of thick or degenerate
-// sides included, so that drawing it twice leaves the surface as it was.
-// A pixel is flipped by the first line of the outline that writes it.
-void xor_rectangle(Plotter& p, long long ax, long long ay, long long bx, long long by,
-                   const Pen& pen) {
-  std::array<Side, 12> sides;
-  Side* end = sides.data();
-  end = sides_of(end, ax, ay, bx, ay, pen);
-  end = sides_of(end, bx, ay, bx, by, pen);
-  end = sides_of(end, bx, by, ax, by, pen);
-  end = sides_of(end, ax, by, ax, ay, pen);
-  const Rect& clip = p.clip();
-  Surface& s = p.surface();
-  for (const Side* side = sides.data(); side != end; ++side) {
-    // The places within the clip: a side runs along one row or column.
-    long long k1 = 0, k2 = side->len;
-    auto narrow = [&](long long from, int u, long long lo, long long hi) {
-      if (u == 0) {
-        if (from < lo || from > hi) k2 = -1;
-      } else if (u > 0) {
-        k1 = std::max(k1, lo - from);
-        k2 = std::min(k2, hi - from);
-      } else {
-        k1 = std::max(k1, from - hi);
-        k2 = std::min(k2, from - lo);
-      }
-    };
-    narrow(side->x, side->ux, clip.x1, clip.x2);
-    narrow(side->y, side->uy, clip.y1, clip.y2);
-    for (long long k = k1; k <= k2; ++k) {
-      if (!bit_of(pen.pattern, k)) continue;
-      const long long px = side->x + k * side->ux, py = side->y + k * side->uy;
-      bool earlier = false;
-      for (const Side* other = sides.data(); other != side && !earlier; ++other) {
-        const long long j = other->place(px, py);
-        earlier = j >= 0 && bit_of(pen.pattern, j);
-      }
-      if (earlier) continue;
-      const int ix = static_cast<int>(px), iy = static_cast<int>(py);
-      s.row(iy)[ix] ^= pen.color;
-      p.wrote(ix, iy, ix, iy, 1);
-    }
-  }
-}
-
-}  // namespace
-}  // namespace detail
-
 // Drawn as the path (x1, y1), (x2, y1), (x2, y2), (x1, y2) and back, each
 // side a line of its own with the pattern starting at its first corner.
 long rectangle(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen) {
@@ -602,14 +573,23 @@ long rectangle(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen) 
   const long long ay = t.origin.y + static_cast<long long>(y1);
   const long long bx = t.origin.x + static_cast<long long>(x2);
   const long long by = t.origin.y + static_cast<long long>(y2);
-  if (pen.mode == WriteMode::exclusive_or) {
-    detail::xor_rectangle(p, ax, ay, bx, by, pen);
-    return p.finish();
-  }
-  detail::draw_line(p, ax, ay, bx, ay, pen);
-  detail::draw_line(p, bx, ay, bx, by, pen);
-  detail::draw_line(p, bx, by, ax, by, pen);
-  detail::draw_line(p, ax, by, ax, ay, pen);
+  const detail::PathPoint corners[] = {{ax, ay}, {bx, ay}, {bx, by}, {ax, by}, {ax, ay}};
+  detail::draw_path(
+      p, 5, [&](std::size_t i) { return corners[i]; }, pen);
+  return p.finish();
+}
+
+long polyline(const Target& t, const PointList& points, const Pen& pen) {
+  detail::Plotter p(t);
+  if (points.count == 0) return 0;
+  detail::draw_path(
+      p, points.count,
+      [&](std::size_t i) {
+        const Point q = points.at(points.data, i);
+        return detail::PathPoint{t.origin.x + static_cast<long long>(q.x),
+                                 t.origin.y + static_cast<long long>(q.y)};
+      },
+      pen);
   return p.finish();
 }
 
