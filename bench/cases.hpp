@@ -92,6 +92,7 @@ struct Cases {
   std::vector<FloodCase> floods;
   std::vector<ImageCase> images;
   std::vector<TextCase> texts;
+  std::vector<TextCase> centred_texts;  // x, y: the point the box is centred on
   std::vector<PixelCase> pixels;
 };
 

@@ -182,6 +182,16 @@ void register_ours() {
         return fonts::draw_text(s, c.x, c.y, c.text, font, c.size, kInk);
       });
     });
+  // Centred as SetTextJustify(CenterText, CenterText) places it: the box
+  // measured, then the text drawn from its corner.
+  for (const TextCase& c : all.centred_texts)
+    add_benchmark("CentredText", c.name, kOurs, [c](benchmark::State& st) {
+      const fonts::TextStyle style{c.stroked ? &trip_font() : nullptr, c.size};
+      time_ours(st, nullptr, [&](Surface& s, long) {
+        const int w = fonts::text_width(c.text, style), h = fonts::text_height(style);
+        return fonts::draw_text(s, c.x - w / 2, c.y - h / 2, c.text, style, kInk);
+      });
+    });
   for (const PixelCase& c : all.pixels) {
     add_benchmark("PutPixel", c.name, kOurs, [c](benchmark::State& st) {
       time_ours(st, nullptr, [&](Surface& s, long) {

@@ -166,7 +166,7 @@ TEST_F(DeviceTest, AnExclusiveOrLineOverAPatternTurnsEachPixelAndDrawnTwiceResto
   EXPECT_EQ(device().surface.pixels, pattern->pixels);
 }
 
-TEST_F(DeviceTest, CurvesFillsAndTextCopyInTheExclusiveOrMode) {
+TEST_F(DeviceTest, CurvesFillsBarsAndTextCopyInTheExclusiveOrMode) {
   ASSERT_EQ(init_ok(), grOk);
   auto draw = [] {
     ClearDevice();
@@ -182,6 +182,11 @@ TEST_F(DeviceTest, CurvesFillsAndTextCopyInTheExclusiveOrMode) {
     const PointType triangle[] = {{450, 250}, {600, 280}, {480, 400}};
     FillPoly(3, std::span<const PointType>(triangle));
     OutTextXY(10, 450, "copied");
+    SetTextStyle(TriplexFont, HorizDir, 2);
+    OutTextXY(100, 420, "stroked");
+    SetTextStyle(DefaultFont, HorizDir, 1);
+    Sector(500, 120, 10, 200, 60, 40);
+    Bar3D(200, 380, 260, 440, 15, true);
   };
   SetWriteMode(CopyPut);
   draw();

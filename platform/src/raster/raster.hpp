@@ -208,5 +208,10 @@ long put_image(const Target& t, int x, int y, std::span<const std::uint8_t> imag
 // scale x scale block, top-left at (x, y); only set pixels are written.
 long glyph8x8(const Target& t, int x, int y, const std::uint8_t (&rows)[8], int scale,
               std::uint8_t color);
+// The same glyph turned 90 degrees counter-clockwise: its top row becomes
+// the left column, its left column the bottom row; the turned cell's
+// bottom-left pixel is (x, bottom).
+long glyph8x8_turned(const Target& t, int x, int bottom, const std::uint8_t (&rows)[8], int scale,
+                     std::uint8_t color);
 
 }  // namespace vga16::raster
