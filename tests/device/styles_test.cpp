@@ -114,7 +114,7 @@ TEST_F(DeviceTest, AnExclusiveOrLineOverAPatternTurnsEachPixelAndDrawnTwiceResto
   // values 6 and 0, turned into 6 xor 5 = 3 and 0 xor 5 = 5.
   Line(3, 5, 12, 5);
   EXPECT_EQ(values(2, 5, 12, 1), (std::vector<std::string>{"635533553350"}));
-  const auto once = std::make_unique<Surface>(device().surface);
+  const auto once = std::make_unique<Surface>(device().active());
   Line(3, 5, 12, 5);
   // A polyline's corner, which two of its lines share, is turned once:
   // (20, 7) is 0 in row 7 (0x33, column 4), turned to 5.
@@ -126,7 +126,7 @@ TEST_F(DeviceTest, AnExclusiveOrLineOverAPatternTurnsEachPixelAndDrawnTwiceResto
   EXPECT_EQ(values(2, 5, 12, 1), (std::vector<std::string>{"660066006600"}));
   // Every line operation, thin and thick, solid and styled, drawn twice
   // over the pattern, leaves it as it was.
-  const auto pattern = std::make_unique<Surface>(device().surface);
+  const auto pattern = std::make_unique<Surface>(device().active());
   for (std::uint16_t thickness : {NormWidth, ThickWidth})
     for (std::uint16_t style : {SolidLn, CenterLn}) {
       SetLineStyle(style, 0, thickness);
@@ -139,7 +139,7 @@ TEST_F(DeviceTest, AnExclusiveOrLineOverAPatternTurnsEachPixelAndDrawnTwiceResto
         const PointType path[] = {{70, 60}, {95, 60}, {95, 90}, {75, 70}};
         DrawPoly(4, std::span<const PointType>(path));
       }
-      EXPECT_EQ(device().surface.pixels, pattern->pixels) << style << " " << thickness;
+      EXPECT_EQ(device().active().pixels, pattern->pixels) << style << " " << thickness;
     }
   // Once drawn, the line differs from the pattern: the check above is not
   // empty.
@@ -153,7 +153,7 @@ TEST_F(DeviceTest, AnExclusiveOrLineOverAPatternTurnsEachPixelAndDrawnTwiceResto
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 100; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * kScreenWidth + x;
-      const bool changed = device().surface.pixels[i] != pattern->pixels[i];
+      const bool changed = device().active().pixels[i] != pattern->pixels[i];
       turned += changed;
       outside += changed && (x < 20 || x > 60 || y < 20 || y > 50);
     }
@@ -163,7 +163,7 @@ TEST_F(DeviceTest, AnExclusiveOrLineOverAPatternTurnsEachPixelAndDrawnTwiceResto
   // meeting in four pixels; the other two sides lie outside.
   EXPECT_EQ(turned, 3 * 21 + 3 * 31 - 4);
   Rectangle(-5, -5, 30, 20);
-  EXPECT_EQ(device().surface.pixels, pattern->pixels);
+  EXPECT_EQ(device().active().pixels, pattern->pixels);
 }
 
 TEST_F(DeviceTest, CurvesFillsBarsAndTextCopyInTheExclusiveOrMode) {
@@ -190,10 +190,10 @@ TEST_F(DeviceTest, CurvesFillsBarsAndTextCopyInTheExclusiveOrMode) {
   };
   SetWriteMode(CopyPut);
   draw();
-  const auto copied = std::make_unique<Surface>(device().surface);
+  const auto copied = std::make_unique<Surface>(device().active());
   SetWriteMode(XORPut);
   draw();
-  EXPECT_EQ(device().surface.pixels, copied->pixels);
+  EXPECT_EQ(device().active().pixels, copied->pixels);
   EXPECT_EQ(GetPixel(140, 100), 11) << "the circle's colour, not 11 xor 2";
 }
 
@@ -285,7 +285,7 @@ TEST_F(DeviceTest, RefusedStylesSetTheirCodeAndChangeNothing) {
     Bar(0, 0, 60, 60);
     Line(0, 30, 60, 35);
     Rectangle(10, 10, 50, 50);
-    return std::make_unique<Surface>(device().surface);
+    return std::make_unique<Surface>(device().active());
   };
   for (const Refused& c : cases) {
     SetLineStyle(CenterLn, 0, ThickWidth);
