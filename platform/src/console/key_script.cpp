@@ -317,6 +317,12 @@ std::string time_token(double ms) {
   return out;
 }
 
+std::string hex_token(std::uint8_t code) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%%%02X", code);
+  return text;
+}
+
 // The token of one plain key code (the lead 0 of an extended key is %00).
 std::string code_token(std::uint8_t code) {
   for (const NamedKey& key : kNamedKeys)
@@ -324,9 +330,7 @@ std::string code_token(std::uint8_t code) {
   const bool cyrillic_letter = (code >= 0x80 && code <= 0xAF) || (code >= 0xE0 && code <= 0xF1);
   if ((code > 0x20 && code < 0x7F && code != '"' && code != '#') || cyrillic_letter)
     return utf8_from_cp866(std::string(1, static_cast<char>(code)));
-  char text[4];
-  std::snprintf(text, sizeof text, "%%%02X", code);
-  return text;
+  return hex_token(code);
 }
 
 }  // namespace
@@ -341,6 +345,11 @@ std::string key_script_text(const std::vector<ScriptKey>& keys) {
     if (repeat > 1) out += '*' + std::to_string(repeat);
     repeat = 0;
   };
+  auto put = [&](std::string token) {
+    if (repeat > 0 && (token != last || repeat == kMaxRepeat)) put_last();
+    last = std::move(token);
+    ++repeat;
+  };
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const double t = keys[i].time_ms;
     if (i == 0 || t != keys[i - 1].time_ms) {
@@ -348,15 +357,21 @@ std::string key_script_text(const std::vector<ScriptKey>& keys) {
       out += (i == 0 ? "" : "\n") + time_token(t);
     }
     const std::uint8_t code = keys[i].code;
-    const NamedKey* extended = nullptr;
-    if (code == 0 && i + 1 < keys.size() && keys[i + 1].time_ms == t)
-      for (const NamedKey& key : kNamedKeys)
-        if (key.extended && key.code == keys[i + 1].code) extended = &key;
-    std::string token = extended ? std::string(extended->name) : code_token(code);
-    if (extended) ++i;
-    if (repeat > 0 && (token != last || repeat == kMaxRepeat)) put_last();
-    last = std::move(token);
-    ++repeat;
+    if (code != 0 || i + 1 >= keys.size() || keys[i + 1].time_ms != t) {
+      put(code_token(code));
+      continue;
+    }
+    // An extended key: its name, or the lead and the scan code as codes.
+    const std::uint8_t scan = keys[++i].code;
+    const NamedKey* named = nullptr;
+    for (const NamedKey& key : kNamedKeys)
+      if (key.extended && key.code == scan) named = &key;
+    if (named) {
+      put(std::string(named->name));
+    } else {
+      put("%00");
+      put(hex_token(scan));
+    }
   }
   put_last();
   if (!out.empty()) out += '\n';
