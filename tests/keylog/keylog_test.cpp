@@ -17,6 +17,10 @@
 #include "support/files.hpp"
 #include "support/process.hpp"
 
+// After the test framework and the test support: Xlib's macros (None, Bool, ...) would clash with
+// them.
+#include <X11/Xlib.h>
+
 namespace vga16 {
 namespace {
 
@@ -185,6 +189,20 @@ class KeyLogInAWindow : public KeyLog {
       testing::run_shell("DISPLAY=" + display_ + " xdotool windowfocus --sync " + id, 30);
     return id;
   }
+  // What a window manager sends when the window's close button is pressed.
+  void ask_to_close(const std::string& id) {
+    Display* x = XOpenDisplay(display_.c_str());
+    ASSERT_NE(x, nullptr);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = std::stoul(id);
+    e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, e.xclient.window, False, NoEventMask, &e);
+    XCloseDisplay(x);
+  }
   int keys(const std::string& xdotool_keys, int delay_ms) {
     return testing::run_shell("DISPLAY=" + display_ + " xdotool key --delay " +
                                   std::to_string(delay_ms) + " " + xdotool_keys,
@@ -233,6 +251,24 @@ TEST_F(KeyLogInAWindow, HeartshotReplaysWithItsStartTime) {
   EXPECT_EQ(logged_keys(log), "Space Space Enter") << log;
   const std::string live = read_file(dir_ / "live.txt");
   EXPECT_NE(live.find(" Randomize"), std::string::npos);
+  expect_replay_is_the_run();
+}
+
+// Closed in the middle of the walk: the log is complete and replays up to
+// the clock time of the closing.
+TEST_F(KeyLogInAWindow, ClosingTheWindowCompletesTheLog) {
+  const std::string id = start("hoops");
+  ASSERT_FALSE(id.empty()) << "no window";
+  pause_s(0.5);
+  ASSERT_EQ(keys("space space Right Right", 200), 0);
+  pause_s(0.5);
+  ask_to_close(id);
+  ASSERT_EQ(run_->wait(30), 0) << run_->err();
+  EXPECT_NE(run_->err().find("the window was closed"), std::string::npos) << run_->err();
+  const std::string log = read_file(dir_ / "run.keys");
+  EXPECT_EQ(logged_keys(log), "Space Space Right Right") << log;
+  EXPECT_NE(first_line(log).find(" VGA16_UNTIL="), std::string::npos) << log;
+  expect_no_temporary_files();
   expect_replay_is_the_run();
 }
 
