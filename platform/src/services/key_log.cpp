@@ -9,9 +9,9 @@
 // (the live one never did): a stop one nanosecond after the end keeps it
 // open and is never reached. Otherwise the keyboard ended as the script
 // does, and the log names no stop.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "clock/clock_grid.hpp"
@@ -33,9 +33,14 @@ std::string time_of_day_text(double seconds) {
 std::string speed_text(double factor) {
   if (factor == 0) return "fast";
   if (factor == 1) return "period";
+  // The fewest decimals that read back as the same factor (VGA16_SPEED takes
+  // no exponent).
   char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, factor, std::chars_format::fixed);
-  return std::string(text, result.ptr);
+  for (int decimals = 0; decimals < 30; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, factor);
+    if (std::strtod(text, nullptr) == factor) break;
+  }
+  return text;
 }
 
 // A clock time in whole nanoseconds as VGA16_UNTIL reads it.
