@@ -193,7 +193,7 @@ std::string read_output(Settings& s, std::string_view value) {
   if (why.empty()) s.*field = std::string(value);
   return why;
 }
-constexpr char kPng[] = ".png", kGif[] = ".gif", kAny[] = "";
+constexpr char kPng[] = ".png", kGif[] = ".gif", kWav[] = ".wav", kAny[] = "";
 
 std::string read_capture_dir(Settings& s, std::string_view value) {
   std::error_code ec;
@@ -229,6 +229,7 @@ constexpr SettingEntry kSettings[] = {
     {"VGA16_TRACE", read_output<&Settings::trace, kAny>},
     {"VGA16_CONSOLE", read_output<&Settings::console, kAny>},
     {"VGA16_KEYLOG", read_output<&Settings::keylog, kAny>},
+    {"VGA16_AUDIO", read_output<&Settings::audio, kWav>},
     {"VGA16_SCALE", read_scale},
     {"VGA16_CAPTURE_DIR", read_capture_dir},
 };
@@ -340,11 +341,9 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
     }
   }
   // Two outputs naming one file would write over each other.
-  const std::pair<const char*, const std::string*> outputs[] = {{"VGA16_SNAPSHOT", &s.snapshot},
-                                                                {"VGA16_RECORD", &s.record},
-                                                                {"VGA16_TRACE", &s.trace},
-                                                                {"VGA16_CONSOLE", &s.console},
-                                                                {"VGA16_KEYLOG", &s.keylog}};
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"VGA16_SNAPSHOT", &s.snapshot}, {"VGA16_RECORD", &s.record}, {"VGA16_TRACE", &s.trace},
+      {"VGA16_CONSOLE", &s.console},   {"VGA16_KEYLOG", &s.keylog}, {"VGA16_AUDIO", &s.audio}};
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
       const std::string &a = *outputs[i].second, &b = *outputs[j].second;
