@@ -175,11 +175,13 @@ class KeyLogInAWindow : public KeyLog {
 
   // Starts the program in a window and gives its X window's id.
   std::string start(const std::string& program) {
-    run_ = std::make_unique<Process>(Launch{
-        .program = program,
-        .env =
-            live_outputs({{"DISPLAY", display_}, {"VGA16_VIDEO", "window"}, {"VGA16_SCALE", "1"}}),
-        .in = Stream::dev_null});
+    run_ = std::make_unique<Process>(
+        Launch{.program = program,
+               .env = live_outputs({{"DISPLAY", display_},
+                                    {"VGA16_VIDEO", "window"},
+                                    {"VGA16_SCALE", "1"},
+                                    {"VGA16_CAPTURE_DIR", dir_.string()}}),
+               .in = Stream::dev_null});
     const RunResult found = testing::run_shell(
         "DISPLAY=" + display_ + " xdotool search --sync --onlyvisible --name '^" +
             window_title(program) + "$' | head -1",
@@ -228,6 +230,7 @@ TEST_F(KeyLogInAWindow, HoopsWalkedAndShotReplaysToTheSameTraceAndPicture) {
   pause_s(5.5);
   ASSERT_EQ(keys("F12 space", 100), 0);  // a screenshot is no key of the program
   ASSERT_EQ(run_->wait(30), 0) << run_->err();
+  EXPECT_NE(run_->err().find("screenshot saved to"), std::string::npos) << run_->err();
   const std::string log = read_file(dir_ / "run.keys");
   EXPECT_EQ(logged_keys(log),
             "Space Space Right Right Right Right Right Right Right Right Left "
