@@ -195,6 +195,8 @@ TEST_F(LauncherGallery, RecordsEveryProgramIntoOnePage) {
     bool text_mode = name == "gridmin" || name == "randmin";
     if (text_mode)
       EXPECT_TRUE(std::filesystem::exists(dir / (name + ".txt")));
+    else if (name == "pages")  // the 350-line mode
+      EXPECT_EQ(GifSize(dir / (name + ".gif")), std::make_pair(640, 350));
     else
       EXPECT_EQ(GifSize(dir / (name + ".gif")), std::make_pair(640, 480));
   }
@@ -216,8 +218,10 @@ TEST_F(LauncherGallery, EveryPictureAndTextScreenShowsInABrowser) {
 window.addEventListener('load', () => {
   const page = document.getElementById('gallery').contentDocument;
   const images = [...page.images];
+  // A recording is as high as its mode (pages: 350 lines), shown 480 high.
   const broken = images.filter(i => !i.complete || i.naturalWidth !== 640 ||
-                                    i.naturalHeight !== 480).map(i => i.getAttribute('src'));
+                                    i.naturalHeight !== (i.getAttribute('src') === 'pages.gif' ? 350 : 480) ||
+                                    i.height !== 480).map(i => i.getAttribute('src'));
   const screens = [...page.querySelectorAll('pre.screen')]
                       .filter(p => p.textContent.trim().length > 0 && p.offsetHeight > 0);
   document.getElementById('result').textContent =
@@ -239,7 +243,8 @@ window.addEventListener('load', () => {
       << dom;
   std::set<std::string> programs = ProgramsInTheSource();
   EXPECT_EQ(std::stoul(m[1]), programs.size() - 2) << "one picture for each graphics program";
-  EXPECT_EQ(m[2], "") << "images that did not load as 640 x 480";
+  EXPECT_EQ(m[2], "")
+      << "images that did not load as 640 wide, their mode's lines high, shown 480 high";
   EXPECT_EQ(m[3], "2") << "the two text screens";
   // The page has no script: anything it logs is an error (a missing file, say).
   std::string log = read_file(dir / "browser.log");

@@ -5,20 +5,22 @@
 
 namespace vga16 {
 
-Colours frame_colours(std::uint8_t background) {
-  Colours colours = kPalette;
-  colours[0] = kPalette[background & 15];
-  return colours;
+Colours frame_colours(const DrawingState& state) {
+  return shown_colours(state.palette, state.colour_table);
 }
 
+// While RestoreCrtMode's text screen is shown (device().text_shown) the
+// frame is still the visual page: the console's text screen is drawn by the
+// console's room.
 Frame peek_frame() {
-  const Surface& s = device().surface;
-  return {s.pixels.data(), frame_colours(s.background), s.changed};
+  Device& d = device();
+  const Surface& s = d.visual();
+  return {s.pixels.data(), frame_colours(d.state), s.changed, d.lines()};
 }
 
 Frame take_frame() {
   Frame frame = peek_frame();
-  device().surface.changed.clear();
+  device().visual().changed.clear();
   return frame;
 }
 
