@@ -9,6 +9,7 @@
 // "BGI Error: Graphics not initialized (use InitGraph)" and exit code 1.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -81,6 +82,49 @@ struct PaletteType {
 // A captured image: allocate ImageSize(...) bytes, hand it to GetImage.
 using ImageBuffer = std::vector<std::uint8_t>;
 
+// ---- Line styles, write mode and fill patterns -------------------------------
+// (SolidFill and XORPut are above.)
+
+inline constexpr std::uint16_t CenterLn = 2;
+inline constexpr std::uint16_t UserBitLn = 4;
+inline constexpr std::uint16_t CopyPut = 0;
+inline constexpr std::uint16_t EmptyFill = 0;
+inline constexpr std::uint16_t LineFill = 2;
+inline constexpr std::uint16_t LtSlashFill = 3;
+inline constexpr std::uint16_t SlashFill = 4;
+inline constexpr std::uint16_t BkSlashFill = 5;
+inline constexpr std::uint16_t LtBkSlashFill = 6;
+inline constexpr std::uint16_t HatchFill = 7;
+inline constexpr std::uint16_t XHatchFill = 8;
+inline constexpr std::uint16_t InterleaveFill = 9;
+inline constexpr std::uint16_t WideDotFill = 10;
+inline constexpr std::uint16_t CloseDotFill = 11;
+inline constexpr std::uint16_t UserFill = 12;
+
+// An 8 x 8 fill pattern, one byte per row from the top; bit 7 is the left
+// column. Patterns are aligned to the screen: pixel (x, y) takes bit
+// 7 - x mod 8 of row y mod 8, a 1 the fill colour, a 0 value 0.
+using FillPatternType = std::array<std::uint8_t, 8>;
+struct LineSettingsType {
+  std::uint16_t LineStyle, Pattern, Thickness;
+};
+struct FillSettingsType {
+  std::uint16_t Pattern, Color;
+};
+
+// The line style, its pattern (bit 15 first) and the thickness as given.
+void GetLineSettings(LineSettingsType& settings);
+// CopyPut (the default) or XORPut for Line, LineTo, LineRel, Rectangle and
+// DrawPoly: each pixel of the line becomes its value xor the colour, so the
+// same line drawn twice leaves the screen as it was. Curves, fills and texts
+// always copy. Another mode is ignored.
+void SetWriteMode(int mode);
+// Sets the UserFill pattern and selects it in color.
+void SetFillPattern(const FillPatternType& pattern, int color);
+// The UserFill pattern (all ones until SetFillPattern sets it).
+void GetFillPattern(FillPatternType& pattern);
+void GetFillSettings(FillSettingsType& settings);
+
 // ---- Device ----------------------------------------------------------------
 
 // driver 0 detects (driver 9, mode 2); 9 takes modes 0, 1 and 2. The driver file
@@ -102,9 +146,11 @@ std::uint16_t GetColor();
 void SetBkColor(int color);
 std::uint16_t GetBkColor();
 // style 0 solid, 1 dotted, 2 centre, 3 dashed, 4 the pattern given (bit 15
-// first); another style sets grError and changes nothing. thickness 3 is
-// thick, any other 1.
+// first); thickness 0 or 1 one pixel, 3 three pixels. Another style or
+// thickness sets grError and changes nothing.
 void SetLineStyle(std::uint16_t style, std::uint16_t pattern, std::uint16_t thickness);
+// pattern 0-12 (the fill styles below); another sets grError and changes
+// nothing.
 void SetFillStyle(std::uint16_t pattern, int color);
 // font 0 (8 x 8, each pixel a size x size block), the stroked fonts 1-10
 // (see the text block below) and those InstallUserFont gives; direction

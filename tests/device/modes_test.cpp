@@ -7,6 +7,7 @@
 #include "device/frame.hpp"
 #include "device_fixture.hpp"
 #include "display/displays.hpp"
+#include "services/runtime.hpp"
 
 namespace vga16 {
 namespace {
@@ -208,6 +209,43 @@ TEST_F(ModesTest, RestoreCrtModeShowsTheTextScreenUntilSetGraphMode) {
   InitGraph(driver, mode, "c:\\bp\\bgi");
   EXPECT_EQ(GraphResult(), grOk);
   EXPECT_FALSE(device().text_shown);
+}
+
+// While the text screen is shown the displays get the console's cells in the 8 x 8 glyphs
+// (640 x 400), reported changed only when the text changes; SetGraphMode shows the cleared
+// page again.
+TEST_F(ModesTest, AfterRestoreCrtModeTheFrameIsTheTextScreenUntilSetGraphMode) {
+  ASSERT_EQ(init_mode(VGAHi), grOk);
+  PutPixel(3, 3, 14);
+  take_frame();
+  console::TextScreen& screen = runtime().screen;
+  screen.set_size(80, 25, 0x07);
+  screen.goto_xy(2, 1);
+  screen.put(0xDB, 0x1E);  // a full block, yellow on blue, in column 2 of row 1
+  RestoreCrtMode();
+  Frame shown = take_frame();
+  EXPECT_EQ(shown.lines, 400);
+  EXPECT_FALSE(shown.changed.empty());
+  // The block fills its 8 x 16 cell in yellow; the cell before it is blank, in black.
+  for (int y = 0; y < 16; ++y) {
+    EXPECT_EQ(shown.row(y)[8], 14) << y;
+    EXPECT_EQ(shown.row(y)[15], 14) << y;
+    EXPECT_EQ(shown.row(y)[0], 0) << y;
+  }
+  EXPECT_EQ(shown.row(16)[8], 0) << "row 2 is blank";
+  EXPECT_EQ(shown.colours[14], (Rgb{255, 255, 85}));
+  EXPECT_TRUE(take_frame().changed.empty()) << "a still text screen is not shown again";
+  PutPixel(9, 9, 4);
+  EXPECT_TRUE(take_frame().changed.empty()) << "drawing goes to the hidden page";
+  screen.put('A', 0x07);
+  EXPECT_FALSE(take_frame().changed.empty()) << "new text is shown";
+
+  SetGraphMode(VGAHi);
+  Frame graphics = take_frame();
+  EXPECT_EQ(graphics.lines, 480);
+  EXPECT_FALSE(graphics.changed.empty());
+  EXPECT_EQ(graphics.row(3)[3], 0) << "graphics again, cleared";
+  EXPECT_EQ(graphics.row(0)[8], 0);
 }
 
 TEST_F(ModesTest, AnInvalidModeIsRefusedWithMinus10AndChangesNothing) {

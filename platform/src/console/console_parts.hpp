@@ -190,8 +190,18 @@ struct ScriptKey {
   double time_ms;
   std::uint8_t code;
 };
+// How a message gives a token's position: the 1-based character offset
+// (a script given inline), or its line and column (a script in a file).
+enum class ScriptPositions { characters, lines };
 // Parses a key script. On error returns nullopt and a message naming the
-// token and its position (1-based character offset).
-std::optional<std::vector<ScriptKey>> parse_key_script(std::string_view script, std::string* error);
+// token and its position.
+std::optional<std::vector<ScriptKey>> parse_key_script(
+    std::string_view script, std::string* error,
+    ScriptPositions positions = ScriptPositions::characters);
+// The key script that presses these keys at their times, as parse_key_script
+// reads it back: one line per time, "@<ms>" then the keys (names where a
+// name says it, one character where that reads back the same, %HH
+// otherwise). Times are on the clock's grid.
+std::string key_script_text(const std::vector<ScriptKey>& keys);
 
 }  // namespace vga16::console

@@ -51,6 +51,13 @@ struct DrawingState {
   std::uint16_t text_direction = HorizDir;
   std::uint16_t text_horiz = LeftText, text_vert = TopText;
   std::uint16_t user_mult_x = 1, user_div_x = 1, user_mult_y = 1, user_div_y = 1;
+
+  // Line style and write mode, fill cells (styles.cpp).
+  std::uint16_t line_style = SolidLn;    // as given, for GetLineSettings
+  std::uint16_t line_width = NormWidth;  // 0, 1 or 3 as given
+  raster::WriteMode write_mode = raster::WriteMode::copy;
+  raster::FillPattern fill_cells = raster::kSolidFill;  // of fill_pattern
+  FillPatternType user_fill = raster::kSolidFill;       // UserFill's cells
 };
 
 inline constexpr int kUserFonts = 10;  // InstallUserFont's fonts 11-20
@@ -101,10 +108,14 @@ struct Device {
   int circle_y_radius(int radius) const {
     return vga16::circle_y_radius(radius, state.x_aspect, state.y_aspect);
   }
-  raster::Pen pen() const { return {state.color, state.line_pattern, state.thickness}; }
-  // The fill of the filled shapes: solid in the fill colour, the empty
-  // pattern in the background value.
-  raster::Fill fill() const { return raster::Fill(state.fill_pattern == 0 ? 0 : state.fill_color); }
+  // The pen of lines, in the write mode; curves never exclusive-or.
+  raster::Pen pen() const {
+    return {state.color, state.line_pattern, state.thickness, state.write_mode};
+  }
+  // The outline of a filled shape: always copied.
+  raster::Pen copy_pen() const { return {state.color, state.line_pattern, state.thickness}; }
+  // The fill of the filled shapes: the fill style's cells in the fill colour.
+  raster::Fill fill() const { return raster::Fill(state.fill_color, state.fill_cells); }
 };
 
 inline Device& device() {

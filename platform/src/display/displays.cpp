@@ -99,6 +99,7 @@ void handle_window_events() {
   if (events.toggle_recording) toggle_key_recording();
   if (events.closed) {
     run::note("the window was closed");
+    run::mark_stopped_from_outside();
     run::end_program(0);
   }
 }

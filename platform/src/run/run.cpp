@@ -23,6 +23,7 @@ std::vector<std::function<void()>>& finishers() {
 }
 
 bool g_output_failed = false;
+bool g_stopped_from_outside = false;
 volatile std::sig_atomic_t g_signal = 0;
 volatile std::sig_atomic_t g_finishing = 0;
 timespec g_first_signal_at{};
@@ -114,6 +115,14 @@ void output_failed(std::string_view line) {
 
 bool any_output_failed() {
   return g_output_failed;
+}
+
+void mark_stopped_from_outside() {
+  g_stopped_from_outside = true;
+}
+
+bool stopped_from_outside() {
+  return g_stopped_from_outside;
 }
 
 void add_finisher(std::function<void()> finisher) {

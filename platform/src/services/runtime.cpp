@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -25,14 +26,18 @@ Runtime& runtime() {
 
 namespace {
 
+// The host's time of day to the hundredth, made as VGA16_TIME makes a start
+// time, so that a key log's HH:MM:SS.hh gives the same start back exactly.
 double host_time_of_day_s() {
   using namespace std::chrono;
   auto now = system_clock::now();
   std::time_t t = system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&t, &local);
-  double frac = duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + frac;
+  const double frac = duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
+  const int hundredths = std::clamp(static_cast<int>(frac * 100), 0, 99);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + std::min(local.tm_sec, 59) +
+         hundredths / 100.0;
 }
 
 // Set once colours have gone to a terminal on standard output: an abrupt
@@ -167,6 +172,7 @@ void start_run(Settings settings) {
       run::end_program(run::pending_signal() ? 128 + run::pending_signal() : run::kOutputFailed);
     }
   }
+  start_key_log();
 }
 
 int finish_run(int exit_code) {
@@ -182,6 +188,7 @@ int finish_run(int exit_code) {
     if (exit_code == 0) exit_code = kDiskWriteError;
   }
   r.keyboard.restore_terminal();
+  finish_key_log();
   std::string why;
   if (!r.trace.finish(&why)) run::output_failed("VGA16_TRACE not written: " + why);
   if (!r.settings.console.empty() &&

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clock/clock.hpp"
 #include "console/console_parts.hpp"
+#include "files/output_file.hpp"
 #include "keyboard/keyboard.hpp"
 #include "settings/settings.hpp"
 #include "trace/trace.hpp"
@@ -30,6 +32,14 @@ struct Runtime {
   std::string out_buffer;  // console output not yet written to standard output
   // Set by the graphics device: keeps a window alive while the run waits.
   std::function<void()> keep_alive;
+
+  // The key log (VGA16_KEYLOG) and the program's name, which it gives.
+  std::string program;
+  struct KeyLog {
+    files::OutputFile file;
+    std::vector<console::ScriptKey> keys;
+    bool video_none = false;  // VGA16_VIDEO=none, which the run itself may not keep
+  } key_log;
 };
 
 Runtime& runtime();
@@ -38,6 +48,10 @@ Runtime& runtime();
 void start_run(Settings settings);
 // Completes every output; returns the exit code.
 int finish_run(int exit_code);
+
+// The key log: opened when the run starts, completed on its way out.
+void start_key_log();
+void finish_key_log();
 
 // One trace line for a call the program made, stamped with the clock now.
 inline bool tracing() {
