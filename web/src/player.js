@@ -250,7 +250,9 @@
       link.download = name;
       link.dataset.setting = setting;
       link.textContent = 'Download ' + name;
-      item.append(link, ' (' + setting + ', ' + bytes.length + ' bytes)');
+      item.append(link, ' (' + setting + ', ' + bytes.length + ' bytes' +
+                  (setting === KEY_LOG ? ': the keys of this run, for vga16 replay ' + name : '') +
+                  ')');
       return item;
     }));
     downloads.hidden = run.outputs.length === 0;
@@ -276,12 +278,18 @@
           'e.g. python3 -m http.server, and open it at http://localhost:8000/)';
   }
 
+  // The key log every run writes unless the address names one: NAME.keys,
+  // which `vga16 replay` runs again natively.
+  const KEY_LOG = 'VGA16_KEYLOG';
+
   function settings() {
     // VGA16_ settings may be given in the page's address: ?VGA16_TIME=10:00:00
     const lines = [];
-    for (const [name, value] of new URLSearchParams(location.search)) {
+    const given = new URLSearchParams(location.search);
+    for (const [name, value] of given) {
       if (name.startsWith('VGA16_')) lines.push(name + '=' + value);
     }
+    if (!given.has(KEY_LOG)) lines.push(KEY_LOG + '=' + program + '.keys');
     return lines.join('\n');
   }
 
@@ -306,6 +314,7 @@
     const page = { showGraphics, present, showConsole, nextKey, ended, settings, tone, output };
     createVga16({
       vga16Page: page,
+      thisProgram: program,  // the program's name, which its key log gives
       print: function () {},  // the console panel shows the program's output
       printErr: note,
       stdin: function () { return null; },  // keys come from the page alone

@@ -646,3 +646,60 @@ describe('console colours', () => {
     }
   });
 });
+
+describe('key log', () => {
+  // Keys typed on the page, each [key, then a wait in ms]; the program's trace
+  // then shows them read.
+  const cases = [
+    { name: 'textwin', keys: [['ArrowDown', 200], ['ArrowDown', 150], ['ArrowUp', 300],
+                              ['Enter', 0]], read: /ReadKey = 13$/m },
+    // The start, two arrows shot at the hopping heart (where they land depends on when),
+    // the end; the heart's hops are random numbers from the start time.
+    { name: 'heartshot', keys: [['Space', 1200], ['Space', 2500], ['x', 2500], ['Enter', 0]],
+      read: /KeyPressed = true$/m },
+  ];
+  for (const { name, keys, read } of cases) {
+    test(`${name}'s key log, downloaded after a run played on the page, replays natively to ` +
+         'the page\'s trace', async (t) => {
+      const launcher = path.join(nativeBin, 'vga16');
+      if (!fs.existsSync(launcher)) {
+        t.skip(`no native launcher in ${nativeBin}`);
+        return;
+      }
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-'));
+      try {
+        const { page, errors } = await open(name, { query: `?VGA16_TRACE=${name}.trace` });
+        await page.focus('#screen');
+        await page.waitForTimeout(300);
+        for (const [key, wait] of keys) {
+          await page.keyboard.press(key);
+          await page.waitForTimeout(wait);
+        }
+        assert.equal((await waitForEnd(page, 20000)).code, 0);
+        const log = await download(page, 'VGA16_KEYLOG', `${name}.keys`, dir);
+        const trace = await download(page, 'VGA16_TRACE', `${name}.trace`, dir);
+        assert.deepEqual(errors, []);
+        await page.close();
+        assert.match(log.bytes.toString().split('\n')[0], new RegExp(
+          `^# vga16 key log: ${name} VGA16_TIME=\\d\\d:\\d\\d:\\d\\d\\.\\d\\d ` +
+          'VGA16_SPEED=period VGA16_UNTIL=\\d+\\.\\d{6}ms$'));
+        assert.match(trace.bytes.toString(), read, 'the trace shows the keys read');
+
+        const logFile = path.join(dir, `${name}.keys`);
+        fs.writeFileSync(logFile, log.bytes);
+        const replayed = path.join(dir, 'replayed.trace');
+        const env = Object.fromEntries(
+          Object.entries(process.env).filter(([variable]) => !variable.startsWith('VGA16_')));
+        execFileSync(launcher, ['replay', logFile, '--trace', replayed],
+                     { env, stdio: ['ignore', 'ignore', 'ignore'] });
+        const expected = trace.bytes.toString().split('\n');
+        const got = fs.readFileSync(replayed, 'utf8').split('\n');
+        const first = expected.findIndex((line, i) => line !== got[i]);
+        assert.equal(first, -1, `line ${first + 1}: page ${expected[first]}, replay ${got[first]}`);
+        assert.equal(got.length, expected.length);
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  }
+});

@@ -39,6 +39,7 @@ void hand_outputs_to_page() {
   hand_output("VGA16_CONSOLE", s.console);
   if (!s.console.empty()) hand_output("VGA16_CONSOLE", s.console + ".attr");  // its attributes
   hand_output("VGA16_AUDIO", s.audio);
+  hand_output("VGA16_KEYLOG", s.keylog);
 }
 
 }  // namespace vga16::web

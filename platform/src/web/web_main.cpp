@@ -32,20 +32,22 @@ std::vector<std::string> page_settings() {
   return lines;
 }
 
-int run_program() {
+// The page names the program (its module's thisProgram) as its first argument.
+int run_program(const std::string& name) {
   std::vector<std::string> lines = page_settings();
   std::vector<char*> environment;
   for (std::string& line : lines) environment.push_back(line.data());
   environment.push_back(nullptr);
-  return vga16::run::run_main_block(
-      environment.data(),
-      {.main_block = MainBlock, .started = vga16::web::start_page, .handle_signals = false});
+  return vga16::run::run_main_block(environment.data(), {.main_block = MainBlock,
+                                                         .started = vga16::web::start_page,
+                                                         .handle_signals = false,
+                                                         .name = name});
 }
 
 }  // namespace
 
-int main() {
-  int code = run_program();
+int main(int argc, char** argv) {
+  int code = run_program(argc > 0 ? argv[0] : "program");
   vga16::web::end_page(code);
   return code;
 }
