@@ -252,7 +252,6 @@ class ClippedWriter {
 // pass through the product is a v |c| + b u |s|, which is larger.
 struct Crossing {
   double before_v, before_u, past_v, past_u;
-  double meets_u, meets_v;  // where the ideal curve meets the line
   bool before(long long u, long long v) const {
     return static_cast<double>(v) * before_v > static_cast<double>(u) * before_u;
   }
@@ -262,19 +261,14 @@ struct Crossing {
 };
 
 // The walk of the arc's pixels, stretch by stretch (see draw_kept). The
-// walk's loop keeps in registers what every pixel needs: the stretch's
-// mask, its Bound, the next pixel's number and the pixel before it; it
-// hands the pixels outside the bound to special(), out of line, which keeps
-// here what the rest of the drawing needs.
+// walk's loop keeps in registers only what every pixel needs: the
+// stretch's mask and how many pixels may follow before the next special
+// one. It hands the special pixels to special(), out of line, which keeps
+// here what the rest of the drawing needs. Every pixel where a stretch ends
+// comes after a special pixel: a stretch's last pixel is known without
+// the loop keeping it.
 class KeptWalk {
  public:
-  // The stretch goes on while u <= u_max and v >= v_min (>= 1, so that the
-  // axis v = 0 is always special).
-  struct Bound {
-    long long u_max, v_min;
-  };
-  static constexpr Bound kNone{-1, 1};
-
   KeptWalk(Plotter& p, const Curve& c, const ArcRule& rule, bool want_ends)
       : p_(p), c_(c), rule_(rule), want_ends_(want_ends), flat_(c.a == 0 || c.b == 0) {
     for (int k = 0; k < 4; ++k) {
@@ -286,12 +280,8 @@ class KeptWalk {
     const double a = static_cast<double>(c.a), b = static_cast<double>(c.b);
     for (int i = 0; i < 2; ++i) {
       const double ac = std::abs(rule.ray(i).c), as = std::abs(rule.ray(i).s);
-      crossings_[n_crossings_++] = {a * (ac - kSlack),
-                                    b * (as + kSlack),
-                                    a * (ac + kSlack),
-                                    b * (as - kSlack),
-                                    a * ac,
-                                    b * as};
+      crossings_[n_crossings_++] = {a * (ac - kSlack), b * (as + kSlack), a * (ac + kSlack),
+                                    b * (as - kSlack)};
     }
     // The walk meets the line further from the horizontal axis first.
     if (std::abs(rule.ray(1).s) * std::abs(rule.ray(0).c) >
@@ -299,59 +289,26 @@ class KeptWalk {
       std::swap(crossings_[0], crossings_[1]);
   }
 
-  // The walk's pixel (u, v), number index, outside the stretch's bound;
-  // (last_u, last_v) is the pixel before it. Afterwards mask() is the
+  // The walk's next special pixel (u, v). Afterwards mask() is the
   // stretch's, draw() the quadrants to draw this pixel in, and go() false
-  // when the walk ends here; returns the new stretch's bound.
+  // when the walk ends here; returns how many pixels after it the stretch's
+  // mask draws before the next special one.
   template <class Writer>
-  [[gnu::noinline]] Bound special(long long index, long long u, long long v, long long last_u,
-                                  long long last_v) {
-    last_ = {index - 1, last_u, last_v};
-    const WalkPixel px{index, u, v};
-    if (flat_ || index == 0) {
-      draw_ = alone<Writer>(px);
-      return kNone;
-    }
-    if (v == 0) {
-      // The axis v = 0: one stretch, all of one angle.
-      if (!on_axis_) {
-        close<Writer>(index);
-        on_axis_ = true;
-        open(decided(px), px);
-      }
-      draw_ = mask_;
-      return kNone;
-    }
-    if (next_ < n_crossings_ && !crossings_[next_].before(u, v)) {
-      close<Writer>(index);
-      while (next_ < n_crossings_ && crossings_[next_].past(u, v)) ++next_;
-      if (next_ < n_crossings_ && !crossings_[next_].before(u, v)) {
-        draw_ = alone<Writer>(px);
-        return kNone;
-      }
-    }
-    if (!open_) {
-      unsigned m;
-      if (!sure_mask(px, m)) {
-        draw_ = alone<Writer>(px);
-        return kNone;
-      }
-      if (m == 0 && next_ == n_crossings_) {
-        go_ = false;  // nothing more is kept
-        return kNone;
-      }
-      open(m, px);
-    }
-    draw_ = mask_;
-    return bound(px);
+  [[gnu::noinline]] long long special(long long u, long long v) {
+    const WalkPixel px{next_index_, u, v};
+    last_ = previous_;  // where a stretch ending here ends
+    previous_ = px;
+    const long long follow = take<Writer>(px);
+    next_index_ = px.index + 1 + follow;
+    return follow;
   }
 
-  // Ends the stretch open before pixel number end, whose last pixel is
-  // (last_u, last_v).
+  // Ends the stretch still open after the walk, whose last pixel (on the
+  // axis v = 0) was special.
   template <class Writer>
-  void finish(long long end, long long last_u, long long last_v) {
-    last_ = {end - 1, last_u, last_v};
-    close<Writer>(end);
+  void finish() {
+    last_ = previous_;
+    close<Writer>(previous_.index + 1);
   }
 
   unsigned mask() const { return mask_; }
@@ -398,17 +355,62 @@ class KeptWalk {
     return m;
   }
 
-  // How far the stretch goes on from px, which is clearly before the next
-  // crossing: a box of pixels all clearly before it (the test is monotone
-  // in u and v), reaching to a little short of where the ideal curve meets
-  // the line, (a |c|, b |s|); past every crossing, to the axis v = 0.
-  Bound bound(const WalkPixel& px) const {
-    if (next_ == n_crossings_) return {std::numeric_limits<long long>::max(), 1};
-    const Crossing& x = crossings_[next_];
-    const long long u_max = std::max(px.u, static_cast<long long>(x.meets_u) - 2);
-    const long long v_min = std::min(px.v, static_cast<long long>(x.meets_v) + 3);
-    if (!x.before(u_max, v_min)) return {px.u, px.v};
-    return {u_max, std::max(v_min, 1LL)};
+  // special() for px, which comes right after last_ when a stretch ends
+  // at it.
+  template <class Writer>
+  long long take(const WalkPixel& px) {
+    if (flat_ || px.index == 0) {
+      draw_ = alone<Writer>(px);
+      return 0;
+    }
+    if (px.v == 0) {
+      // The axis v = 0: one stretch, all of one angle.
+      if (!on_axis_) {
+        close<Writer>(px.index);
+        on_axis_ = true;
+        open(decided(px), px);
+      }
+      draw_ = mask_;
+      return 0;
+    }
+    if (next_ < n_crossings_ && !crossings_[next_].before(px.u, px.v)) {
+      close<Writer>(px.index);
+      while (next_ < n_crossings_ && crossings_[next_].past(px.u, px.v)) ++next_;
+      if (next_ < n_crossings_ && !crossings_[next_].before(px.u, px.v)) {
+        draw_ = alone<Writer>(px);
+        return 0;
+      }
+    }
+    if (!open_) {
+      unsigned m;
+      if (!sure_mask(px, m)) {
+        draw_ = alone<Writer>(px);
+        return 0;
+      }
+      if (m == 0 && next_ == n_crossings_) {
+        go_ = false;  // nothing more is kept
+        return 0;
+      }
+      open(m, px);
+    }
+    draw_ = mask_;
+    return follow(px);
+  }
+
+  // How many pixels may follow px in its stretch, so that the one after
+  // them is still in it, before the next crossing and above the axis v = 0:
+  // a step lowers v by at most 1, and v before_v - u before_u by at most
+  // |before_v| + |before_u|.
+  long long follow(const WalkPixel& px) const {
+    long long n = px.v - 2;
+    if (next_ < n_crossings_) {
+      const Crossing& x = crossings_[next_];
+      const double room =
+          static_cast<double>(px.v) * x.before_v - static_cast<double>(px.u) * x.before_u;
+      const double steps = room / (std::abs(x.before_v) + std::abs(x.before_u));
+      if (steps < static_cast<double>(n + 2)) n = static_cast<long long>(steps) - 2;
+    }
+    return std::max(n, 0LL);
   }
 
   void consider(const WalkPixel& px, int k) {
@@ -458,7 +460,9 @@ class KeptWalk {
   int next_ = 0;  // the first crossing not yet passed
   bool open_ = false, on_axis_ = false, go_ = true, any_ = false;
   unsigned mask_ = 0, draw_ = 0;
-  WalkPixel first_{}, last_{};  // of the open stretch
+  WalkPixel first_{}, last_{};    // of the open stretch
+  WalkPixel previous_{-1, 0, 0};  // the last special pixel
+  long long next_index_ = 0;      // the next special pixel's number
   long images_ = 0;
   ArcEndsFinder finder_;
 };
@@ -481,24 +485,22 @@ class KeptWalk {
 template <class Writer>
 bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, Writer w, ArcEnds* ends) {
   KeptWalk walk(p, c, rule, ends != nullptr);
-  KeptWalk::Bound bound = KeptWalk::kNone;
   unsigned mask = 0;
-  long long index = 0, last_u = 0, last_v = 0;
+  long long follow = 0;  // pixels before the next special one
   detail::walk_quarter(c.a, c.b, [&](long long u, long long v, bool steep) {
     unsigned draw = mask;
-    if (u > bound.u_max || v < bound.v_min) {
-      bound = walk.special<Writer>(index, u, v, last_u, last_v);
+    if (follow == 0) {
+      follow = walk.special<Writer>(u, v);
       if (!walk.go()) return false;
       mask = walk.mask();
       draw = walk.draw();
+    } else {
+      --follow;
     }
-    ++index;
-    last_u = u;
-    last_v = v;
     w.put(draw, u, v, steep);
     return true;
   });
-  walk.finish<Writer>(index, last_u, last_v);
+  walk.finish<Writer>();
   w.finish(p, c, walk.images());
   if (!walk.any()) return false;
   if (ends == nullptr) return true;
