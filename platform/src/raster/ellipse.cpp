@@ -92,7 +92,9 @@ bool curve_off_screen(const Curve& c) {
   const long long cx = c.cx, cy = c.cy, a = c.a, b = c.b;
   if (cx + a + 2 < 0 || cx - a - 2 >= kScreenWidth || cy + b + 2 < 0 || cy - b - 2 >= kScreenHeight)
     return true;
-  if (a <= 4 || b <= 4) return false;
+  // Shrunk by 4, a curve narrower or lower than the screen and its margin
+  // cannot hold both of its far corners: a corner lies outside it.
+  if (2 * (a - 4) <= kScreenWidth + 3 || 2 * (b - 4) <= kScreenHeight + 3) return false;
   const long double ia = a - 4, ib = b - 4;
   for (long long x : {-2LL, kScreenWidth + 1LL})
     for (long long y : {-2LL, kScreenHeight + 1LL}) {
