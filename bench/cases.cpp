@@ -136,6 +136,10 @@ Cases make_cases() {
                   {"r20_30to300", 320, 240, 30, 300, 20, 20, 1}};
   c.polygons = {
       {"hexagon", star(3, 220, 220)}, {"star5", star(5, 220, 90)}, {"gear64", star(32, 220, 190)}};
+  c.polylines = {{"star5_open", star(5, 220, 90)}, {"gear64_open", star(32, 220, 190)}};
+  c.sectors = {{"300x150_30to300", 320, 240, 30, 300, 300, 150, 1},
+               {"200x100_0to45", 320, 240, 0, 45, 200, 100, 1},
+               {"40x20_30to300", 320, 240, 30, 300, 40, 20, 1}};
   c.bars = {{"640x480", 0, 0, kScreenWidth - 1, kScreenHeight - 1},
             {"320x240", 160, 120, 479, 359},
             {"16x16", 300, 200, 315, 215}};
@@ -150,6 +154,8 @@ Cases make_cases() {
               false, 1, 10, 10},
              {"font0_size2_27chars", "The quick brown fox jumps", false, 2, 10, 100},
              {"trip_size2_25chars", "The quick brown fox jumps", true, 2, 10, 200}};
+  c.centred_texts = {{"font0_size2_27chars", "The quick brown fox jumps", false, 2, 320, 100},
+                     {"trip_size2_25chars", "The quick brown fox jumps", true, 2, 320, 240}};
   c.pixels = {{"4096_scattered", scattered_points(4096)}};
   return c;
 }

@@ -83,10 +83,14 @@ struct Cases {
   std::vector<RectangleCase> rectangles;
   std::vector<CurveCase> circles, arcs, ellipses, filled_ellipses, pie_slices;
   std::vector<PolygonCase> polygons;
+  // Open polylines (DrawPoly) and elliptic pie slices (Sector).
+  std::vector<PolygonCase> polylines;
+  std::vector<CurveCase> sectors;
   std::vector<BlockCase> bars;
   std::vector<FloodCase> floods;
   std::vector<ImageCase> images;
   std::vector<TextCase> texts;
+  std::vector<TextCase> centred_texts;  // x, y: the point the box is centred on
   std::vector<PixelCase> pixels;
 };
 

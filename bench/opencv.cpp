@@ -143,6 +143,29 @@ void register_opencv() {
         return m.data[0];
       });
     });
+  for (const CurveCase& c : all.sectors)
+    add_benchmark("Sector", c.name, kOpenCv, [c](benchmark::State& st) {
+      std::vector<cv::Point> arc;
+      cv::ellipse2Poly(cv::Point(c.cx, c.cy), cv::Size(c.rx, c.ry), 0, -c.end_deg, -c.start_deg, 1,
+                       arc);
+      time_opencv(st, nullptr, [&](cv::Mat& m, long) {
+        curve(m, c, kFillValue, cv::FILLED);
+        curve(m, c, kInkValue, 1);
+        cv::line(m, cv::Point(c.cx, c.cy), arc.front(), kInkValue, 1, cv::LINE_8);
+        cv::line(m, cv::Point(c.cx, c.cy), arc.back(), kInkValue, 1, cv::LINE_8);
+        return m.data[0];
+      });
+    });
+  for (const PolygonCase& c : all.polylines)
+    add_benchmark("DrawPoly", c.name, kOpenCv, [c](benchmark::State& st) {
+      std::vector<cv::Point> points;
+      for (const raster::Point& q : c.points) points.emplace_back(q.x, q.y);
+      const std::vector<std::vector<cv::Point>> lines{points};
+      time_opencv(st, nullptr, [&](cv::Mat& m, long) {
+        cv::polylines(m, lines, false, kInkValue, 1, cv::LINE_8);
+        return m.data[0];
+      });
+    });
   for (const PolygonCase& c : all.polygons)
     add_benchmark("FillPoly", c.name, kOpenCv, [c](benchmark::State& st) {
       std::vector<cv::Point> points;
@@ -217,6 +240,20 @@ void register_opencv() {
       const double scale = hershey_scale(font, cap);
       const cv::Point origin(c.x, c.y + cap);
       time_opencv(st, nullptr, [&](cv::Mat& m, long) {
+        cv::putText(m, c.text, origin, font, scale, kInkValue, 1, cv::LINE_8);
+        return m.data[0];
+      });
+    });
+  // Centred the OpenCV way: getTextSize, then putText from the baseline.
+  for (const TextCase& c : all.centred_texts)
+    add_benchmark("CentredText", c.name, kOpenCv, [c](benchmark::State& st) {
+      const int font = c.stroked ? cv::FONT_HERSHEY_TRIPLEX : cv::FONT_HERSHEY_PLAIN;
+      const int cap = c.stroked ? 20 : 7 * c.size;
+      const double scale = hershey_scale(font, cap);
+      time_opencv(st, nullptr, [&](cv::Mat& m, long) {
+        int baseline = 0;
+        const cv::Size size = cv::getTextSize(c.text, font, scale, 1, &baseline);
+        const cv::Point origin(c.x - size.width / 2, c.y + size.height / 2);
         cv::putText(m, c.text, origin, font, scale, kInkValue, 1, cv::LINE_8);
         return m.data[0];
       });

@@ -13,12 +13,16 @@ inline constexpr const char* kDemoTime = "10:00:00";
 
 struct DemoResult {
   bool ok = false;
-  double program_seconds = 0;  // the run's clock at its last call
-  std::string error;           // why it failed, with the program's own messages
+  double program_seconds = 0;   // the run's clock at its last call
+  std::string error;            // why it failed, with the program's own messages
+  std::filesystem::path sound;  // its WAV, when the program made a sound
 };
 
+// Where a demo's sound goes: the output's name with .wav for its extension.
+std::filesystem::path wav_beside(const std::filesystem::path& output);
+
 // Runs the program's demo headless, recording it to `output` (a GIF, or the text screen for
-// a console program).
+// a console program), and its sound to wav_beside(output) when the program made one.
 DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path& output);
 
 // Records every program into `dir` and writes dir/index.html; reports progress on standard

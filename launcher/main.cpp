@@ -102,8 +102,9 @@ int main(int argc, char** argv) {
                    r.error.c_str());
       return kFailed;
     }
-    std::fprintf(stderr, "vga16: recorded %.1f s of %s to %s\n", r.program_seconds,
-                 record_name.c_str(), record_output.c_str());
+    std::fprintf(stderr, "vga16: recorded %.1f s of %s to %s%s%s\n", r.program_seconds,
+                 record_name.c_str(), record_output.c_str(), r.sound.empty() ? "" : " and ",
+                 r.sound.c_str());
     return 0;
   }
   if (*gallery) return write_gallery(gallery_dir) == 0 ? 0 : kFailed;

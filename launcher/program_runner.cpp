@@ -20,6 +20,7 @@ std::vector<std::string> environment_for(const RunSettings& s) {
       {"VGA16_SPEED", &s.speed},     {"VGA16_SCALE", &s.scale},   {"VGA16_KEYS", &s.keys},
       {"VGA16_UNTIL", &s.until},     {"VGA16_RECORD", &s.record}, {"VGA16_SNAPSHOT", &s.snapshot},
       {"VGA16_CONSOLE", &s.console}, {"VGA16_TRACE", &s.trace},   {"VGA16_TIME", &s.time}};
+  chosen.push_back({"VGA16_AUDIO", &s.audio});
   std::optional<std::string> video;
   if (s.headless) video = "headless";
   chosen.push_back({"VGA16_VIDEO", &video});

@@ -11,6 +11,7 @@ namespace vga16::launcher {
 
 struct RunSettings {
   std::optional<std::string> speed, scale, keys, until, record, snapshot, console, trace, time;
+  std::optional<std::string> audio;
   bool headless = false;
   bool input_from_null = false;  // standard input from /dev/null instead of the launcher's
   std::optional<std::filesystem::path> output_log;  // standard output and error go here

@@ -151,6 +151,13 @@ std::uint16_t Random(std::uint16_t n);
 // In [0, 1).
 double Random();
 
+// ---- The speaker --------------------------------------------------------------
+
+// Starts a square wave of hz hertz on the speaker (0: silence).
+void Sound(std::uint16_t hz);
+// Stops it.
+void NoSound();
+
 // ---- Program end and run-time errors ----------------------------------------
 
 // Ends the program with the given exit code, completing every output.

@@ -3,7 +3,8 @@
 // (colour, background, line, fill and text style, current position, last
 // result code).
 //
-// Coordinates are clipped at the screen's edges, however far off they lie.
+// Coordinates are counted from the viewport's corner and clipped at its
+// edges (or the screen's, when it does not clip), however far off they lie.
 // Drawing before a successful InitGraph ends the program with
 // "BGI Error: Graphics not initialized (use InitGraph)" and exit code 1.
 #pragma once
@@ -57,6 +58,12 @@ inline constexpr std::uint16_t XORPut = 1;
 struct PointType {
   std::int16_t X, Y;
 };
+// The viewport: its corners on the screen, and whether drawing is cut at
+// its edges.
+struct ViewPortType {
+  std::int16_t X1, Y1, X2, Y2;
+  bool Clip;
+};
 struct ArcCoordsType {
   std::int16_t X, Y, XStart, YStart, XEnd, YEnd;
 };
@@ -89,9 +96,12 @@ std::uint16_t GetBkColor();
 // thick, any other 1.
 void SetLineStyle(std::uint16_t style, std::uint16_t pattern, std::uint16_t thickness);
 void SetFillStyle(std::uint16_t pattern, int color);
-// font 0 (8 x 8, each pixel a size x size block), 1 triplex, 2 small,
-// 7 script; size 1-10 (0 counts as 1, above 10 as 10), a stroked font
-// drawing the sizes above 4 as 4.
+// font 0 (8 x 8, each pixel a size x size block), the stroked fonts 1-10
+// (see the text block below) and those InstallUserFont gives; direction
+// HorizDir or VertDir (another sets grError and changes nothing); size 1-10
+// (above 10 counts as 10), or UserCharSize (0): a stroked font at the size
+// SetUserCharSize gave, the 8 x 8 font at size 1. A font that cannot be
+// loaded sets its error code and selects font 0 size 1.
 void SetTextStyle(std::uint16_t font, std::uint16_t direction, std::uint16_t size);
 
 // ---- Outlines in the drawing colour ----------------------------------------
@@ -122,11 +132,100 @@ void FloodFill(int x, int y, int border);
 void PutPixel(int x, int y, int color);
 // 0 off the screen.
 std::uint16_t GetPixel(int x, int y);
+// The text's box placed at (x, y) by the justification in force.
 void OutTextXY(int x, int y, std::string_view cp866);
 // Bytes needed to capture the rectangle; 0 above 65535.
 std::uint16_t ImageSize(int x1, int y1, int x2, int y2);
 // Captures nothing (and sets grError) when the buffer is too small.
 void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
 void PutImage(int x, int y, std::span<const std::uint8_t> image, std::uint16_t mode);
+
+// ---- Viewport and current position ---------------------------------------------
+
+// Every coordinate of every operation is counted from the viewport's top-left
+// corner (x1, y1); with clip true drawing is cut at the rectangle
+// x1..x2, y1..y2 (inclusive), with clip false only at the screen's edges.
+// The position moves to (0, 0). Corners off the screen or in the wrong
+// order set grError and change nothing. InitGraph sets the whole screen,
+// clipped.
+void SetViewPort(int x1, int y1, int x2, int y2, bool clip);
+void GetViewSettings(ViewPortType& viewport);
+// The viewport's rectangle made 0 (clipped or not); the position to (0, 0).
+void ClearViewPort();
+// The current position, counted from the viewport's corner.
+std::int16_t GetX();
+std::int16_t GetY();
+void MoveRel(int dx, int dy);
+// A line from the position to the position plus (dx, dy), which becomes
+// the position.
+void LineRel(int dx, int dy);
+
+// ---- More shapes ----------------------------------------------------------------
+
+// The open polyline through the first n points, in the line style (closed
+// only when the last point is the first). The position does not move.
+void DrawPoly(int n, std::span<const PointType> points);
+// The first n points of a list stored as x1, y1, x2, y2, ...
+void DrawPoly(int n, std::span<const std::int16_t> coordinates);
+// A pie slice of the ellipse of radii x_radius, y_radius, outlined and
+// filled as PieSlice is.
+void Sector(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius);
+// Bar of the inside, the front outlined, and when depth > 0 the side's
+// edges offset by (depth, -depth), with the top's when top is true.
+void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top);
+// Circle, Arc and PieSlice draw radius across and radius * x_asp / y_asp
+// (rounded) down, so that circles look round on the screen; FillEllipse
+// does so when its radii are equal. 10000 and 10000 on the 480-line
+// screen. An aspect of 0 sets grError and changes nothing.
+void GetAspectRatio(std::uint16_t& x_asp, std::uint16_t& y_asp);
+void SetAspectRatio(std::uint16_t x_asp, std::uint16_t y_asp);
+
+// ---- Text layout: justification, turned text, sizes, user fonts ----------------
+
+inline constexpr std::uint16_t SansSerifFont = 3;
+inline constexpr std::uint16_t GothicFont = 4;
+inline constexpr std::uint16_t SmallScriptFont = 5;
+inline constexpr std::uint16_t SimplexFont = 6;
+inline constexpr std::uint16_t ComplexFont = 8;
+inline constexpr std::uint16_t EuropeanFont = 9;
+inline constexpr std::uint16_t BoldFont = 10;
+inline constexpr std::uint16_t VertDir = 1;
+inline constexpr std::uint16_t UserCharSize = 0;
+inline constexpr std::uint16_t LeftText = 0;
+inline constexpr std::uint16_t CenterText = 1;
+inline constexpr std::uint16_t RightText = 2;
+inline constexpr std::uint16_t BottomText = 0;
+inline constexpr std::uint16_t TopText = 2;
+
+struct TextSettingsType {
+  std::uint16_t Font, Direction, CharSize, Horiz, Vert;
+};
+
+// Where the text's box lies from the point it is drawn at: horiz LeftText
+// (its left column at x), CenterText (x - width div 2) or RightText (its
+// last column at x - 1); vert TopText (its top row at y), CenterText
+// (y - height div 2) or BottomText (its last row at y - 1). A vertical
+// text's box is turned first. Another value sets grError and changes
+// nothing. Default: LeftText, TopText.
+void SetTextJustify(std::uint16_t horiz, std::uint16_t vert);
+// Draws at the current position, which then moves on by TextWidth(s) when
+// the text is horizontal and LeftText.
+void OutText(std::string_view cp866);
+// The box of s in the current font, size and direction before it is turned
+// (a vertical text's box is TextHeight wide and TextWidth high).
+std::uint16_t TextWidth(std::string_view cp866);
+std::uint16_t TextHeight(std::string_view cp866);
+// The user size, which this also selects: a stroked font's size-4 metrics
+// times mult_x / div_x along the text and mult_y / div_y across it. A
+// divisor of 0 sets grError and changes nothing.
+void SetUserCharSize(std::uint16_t mult_x, std::uint16_t div_x, std::uint16_t mult_y,
+                     std::uint16_t div_y);
+void GetTextSettings(TextSettingsType& settings);
+// Registers a stroked font file of the driver directory ("NAME" or
+// "NAME.CHR") and gives its font number, 11 and up; the file is read when
+// the font is first selected (a missing one is grFontNotFound then). A
+// name already known gives its number again. More than 10 fonts, or a name
+// that is not a plain file name, gives grError.
+std::int16_t InstallUserFont(std::string_view name);
 
 }  // namespace vga16

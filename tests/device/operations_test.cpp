@@ -223,16 +223,17 @@ TEST_F(DeviceTest, CurvesAndTheirFilledShapesIgnoreTheLinePattern) {
   }
 }
 
-// Sizes are kept from 1 to 10; the 8 x 8 font scales by all of them, a
-// stroked font draws the sizes above 4 as 4.
-TEST_F(DeviceTest, TextSizesAreKeptFrom1To10AndStrokedFontsStopAt4) {
+// Sizes are kept from 1 to 10 and every font scales by all of them; size 0
+// is the user size (1/1 until SetUserCharSize: size 4's metrics), which the
+// 8 x 8 font draws at size 1.
+TEST_F(DeviceTest, TextSizesAreKeptFrom1To10AndSizeZeroIsTheUserSize) {
   ASSERT_EQ(init_ok(), grOk);
   struct SizeCase {
     std::uint16_t font, asked;
     int drawn;
   } cases[] = {
       {DefaultFont, 0, 1}, {DefaultFont, 3, 3}, {DefaultFont, 10, 10}, {DefaultFont, 99, 10},
-      {TriplexFont, 0, 1}, {TriplexFont, 4, 4}, {TriplexFont, 9, 4},   {SmallFont, 65535, 4},
+      {TriplexFont, 0, 0}, {TriplexFont, 4, 4}, {TriplexFont, 9, 9},   {SmallFont, 65535, 10},
   };
   for (const auto& c : cases) {
     ClearDevice();

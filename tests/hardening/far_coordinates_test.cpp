@@ -50,6 +50,47 @@ const std::vector<FarCall> kFarCalls = {
        FillPoly(4, std::span<const std::int16_t>(points));
      }},
     {"OutTextXY_far_left", [] { OutTextXY(INT_MIN, 10, std::string(255, 'W')); }},
+    {"Sector_of_radii_INT_MAX", [] { Sector(320, 240, 10, 350, INT_MAX, INT_MAX); }},
+    {"Sector_of_large_coprime_radii", [] { Sector(320, 240, 10, 350, 1 << 20, (1 << 20) - 1); }},
+    {"Sector_flat_and_wide", [] { Sector(320, 240, 170, 10, 1 << 20, 3); }},
+    {"Bar3D_of_the_int_range_and_depth_INT_MAX",
+     [] { Bar3D(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, true); }},
+    {"DrawPoly_through_corners_of_the_int16_range",
+     [] {
+       const std::int16_t points[] = {-32768, -32768, 32767, 32767, 32767, -32768, -32768, 32767};
+       DrawPoly(4, std::span<const std::int16_t>(points));
+     }},
+    {"LineRel_from_far_off_by_INT_MAX",
+     [] {
+       MoveTo(INT_MAX, INT_MIN);
+       LineRel(INT_MAX, INT_MAX);
+       LineRel(INT_MIN, INT_MIN);
+     }},
+    {"Circle_of_radius_INT_MAX_in_a_one_pixel_viewport",
+     [] {
+       SetViewPort(639, 479, 639, 479, true);
+       Circle(INT_MIN, INT_MIN, INT_MAX);
+       FloodFill(0, 0, 15);
+     }},
+    {"OutTextXY_turned_and_centred_on_the_lowest_row",
+     [] {
+       SetTextStyle(TriplexFont, VertDir, 10);
+       SetTextJustify(CenterText, CenterText);
+       OutTextXY(320, INT_MAX, std::string(255, 'W'));
+     }},
+    {"OutTextXY_at_the_largest_user_size",
+     [] {
+       SetTextStyle(TriplexFont, HorizDir, UserCharSize);
+       SetUserCharSize(65535, 1, 65535, 1);
+       OutTextXY(0, 0, std::string(255, 'W'));
+     }},
+    {"OutText_moving_on_past_the_int_range",
+     [] {
+       SetTextStyle(DefaultFont, HorizDir, 10);
+       MoveTo(INT_MAX - 1, 0);
+       OutText(std::string(255, 'W'));
+       OutText(std::string(255, 'W'));
+     }},
     {"GetImage_of_the_int_range",
      [] {
        std::vector<std::uint8_t> buffer(70000);

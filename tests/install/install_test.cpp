@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/files.hpp"
 #include "support/process.hpp"
@@ -73,6 +75,73 @@ TEST(Install, TheExampleBuildsAgainstTheInstalledPackageAndRuns) {
   for (int y = 90; y < 160; ++y)
     for (int x = 100; x < 620; ++x) greeting_pixels += shot.at(x, y) == 11;
   EXPECT_GT(greeting_pixels, 500);
+}
+
+// Every sample of samples/ is a program a porter could have written: each builds against the
+// installed package alone and runs there exactly as the build tree's own copy does (the same
+// exit, snapshot and console), so the package carries every operation the samples use.
+TEST(Install, EverySampleBuildsAgainstTheInstalledPackageAndRunsAsInTheBuildTree) {
+  fs::path dir = vga16::testing::temp_dir("install-samples");
+  fs::path prefix = dir / "prefix", project = dir / "project", build = dir / "build",
+           log = dir / "log.txt";
+  fs::path build_tree = vga16::testing::bin_dir().parent_path();
+  ASSERT_TRUE(Shell("cmake --install " + Quoted(build_tree) + " --prefix " + Quoted(prefix), log))
+      << read_file(log);
+
+  std::vector<std::string> samples;
+  for (const auto& entry : fs::directory_iterator(fs::path(VGA16_SOURCE_DIR) / "samples"))
+    if (entry.is_directory() &&
+        fs::exists(entry.path() / (entry.path().filename().string() + ".cpp")))
+      samples.push_back(entry.path().filename().string());
+  ASSERT_FALSE(samples.empty());
+
+  fs::create_directories(project);
+  std::ofstream cmake(project / "CMakeLists.txt");
+  cmake << "cmake_minimum_required(VERSION 3.25)\nproject(samples LANGUAGES CXX)\n"
+           "set(CMAKE_CXX_STANDARD 20)\nset(CMAKE_CXX_STANDARD_REQUIRED ON)\n"
+           "find_package(vga16 REQUIRED)\n";
+  for (const std::string& name : samples)
+    cmake << "add_executable(" << name << " " << VGA16_SOURCE_DIR << "/samples/" << name << "/"
+          << name << ".cpp)\ntarget_link_libraries(" << name << " PRIVATE vga16::platform)\n";
+  cmake.close();
+
+  std::string flags;
+#if defined(__SANITIZE_ADDRESS__)
+  flags =
+      " -DCMAKE_CXX_FLAGS=-fsanitize=address,undefined"
+      " -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined";
+#endif
+  ASSERT_TRUE(Shell("cmake -S " + Quoted(project) + " -B " + Quoted(build) +
+                        " -G Ninja -DCMAKE_PREFIX_PATH=" + Quoted(prefix) + flags,
+                    log))
+      << read_file(log);
+  ASSERT_TRUE(Shell("cmake --build " + Quoted(build), log)) << read_file(log);
+
+  // The same settings for both copies: a stop time for the samples that wait for a key,
+  // and the installed data tree, which holds the same driver and fonts as the build tree's.
+  for (const std::string& name : samples) {
+    SCOPED_TRACE(name);
+    std::string outputs[2];
+    int exits[2] = {-1, -1};
+    const fs::path programs[2] = {vga16::testing::bin_dir() / name, build / name};
+    for (int copy = 0; copy < 2; ++copy) {
+      fs::path png = dir / (name + std::to_string(copy) + ".png");
+      fs::path console = dir / (name + std::to_string(copy) + ".txt");
+      std::string env =
+          "env -i PATH=\"$PATH\" VGA16_VIDEO=headless VGA16_UNTIL=20s VGA16_DRIVE_C=" +
+          Quoted(prefix / "share/vga16/data") + " VGA16_SNAPSHOT=" + Quoted(png) +
+          " VGA16_CONSOLE=" + Quoted(console) + " ";
+      const vga16::testing::RunResult r =
+          vga16::testing::run_shell(env + Quoted(programs[copy]) + " </dev/null", 120);
+      exits[copy] = r.exit_code;
+      outputs[copy] = (fs::exists(png) ? read_file(png) : "") + "\n--\n" +
+                      (fs::exists(console) ? read_file(console) : "");
+    }
+    EXPECT_EQ(exits[0], exits[1]);
+    EXPECT_EQ(exits[1], 0);
+    EXPECT_GT(outputs[1].size(), 100u) << "the installed copy wrote its snapshot or console";
+    EXPECT_TRUE(outputs[0] == outputs[1]) << "the installed copy's outputs differ";
+  }
 }
 
 }  // namespace

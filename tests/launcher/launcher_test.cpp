@@ -34,11 +34,17 @@ std::pair<int, int> GifSize(const std::filesystem::path& gif) {
 }
 
 // The programs as the source tree has them: every folder of programs/, and truck's copy.
+// What the launcher must know: every folder of programs/ (truck twice), then the samples
+// that samples/catalogue.txt lists, by the first word of each line.
 std::set<std::string> ProgramsInTheSource() {
   std::set<std::string> names = {"truck2"};
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(VGA16_SOURCE_DIR) / "programs"))
     if (entry.is_directory()) names.insert(entry.path().filename().string());
+  std::ifstream samples(std::filesystem::path(VGA16_SOURCE_DIR) / "samples/catalogue.txt");
+  std::string line;
+  while (std::getline(samples, line))
+    if (!line.empty() && line[0] != '#') names.insert(line.substr(0, line.find(' ')));
   return names;
 }
 
@@ -61,13 +67,14 @@ TEST(LauncherList, NamesEveryProgramWithADescription) {
 }
 
 // ./run reads the same list as it stands, without building anything: the same programs
-// with the same lines; a name that is not on it, a sample's included, is refused.
+// with the same lines; a name that is not on it (a sample of the tests' alone included) is
+// refused.
 TEST(LauncherList, IsTheListOfDotRun) {
   const std::string dot_run = VGA16_SOURCE_DIR "/run";
   RunResult listed = run_program(dot_run, {});
   ASSERT_EQ(listed.exit_code, 0) << listed.err;
   EXPECT_EQ(listed.out, Launcher({"list"}).out);
-  for (const char* name : {"operations", "stripes", "nosuch"}) {
+  for (const char* name : {"stripes", "nosuch"}) {
     RunResult refused = run_program(dot_run, {}, "", 30, {name});
     EXPECT_EQ(refused.exit_code, 2) << name << ": " << refused.err;
     EXPECT_EQ(refused.err, "vga16: no program named '" + std::string(name) +
@@ -124,10 +131,34 @@ TEST(LauncherRecord, WritesThePictureOrTheTextScreenOfTheDemo) {
   ASSERT_EQ(gif.exit_code, 0) << gif.err;
   EXPECT_EQ(GifSize(dir / "truck.gif"), std::make_pair(640, 480));
   EXPECT_NE(gif.err.find("of truck to"), std::string::npos) << gif.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "truck.wav")) << "truck makes no sound";
 
   RunResult text = Launcher({"record", "gridmin", "-o", (dir / "gridmin.txt").string()});
   ASSERT_EQ(text.exit_code, 0) << text.err;
   EXPECT_NE(read_file(dir / "gridmin.txt").find("minimym= 0.00"), std::string::npos);
+}
+
+// A demo that makes a sound (the tune sample's) leaves its WAV beside the recording: the
+// demo run's own sound, from where its recording starts. The launcher's own files are gone.
+TEST(LauncherRecord, WritesTheDemosSoundBesideItWhenTheProgramMadeOne) {
+  namespace fs = std::filesystem;
+  const fs::path dir = temp_dir("launcher-sound");
+  const RunResult tune = Launcher({"record", "tune", "-o", (dir / "tune.gif").string()});
+  ASSERT_EQ(tune.exit_code, 0) << tune.err;
+  EXPECT_NE(tune.err.find(" and " + (dir / "tune.wav").string()), std::string::npos) << tune.err;
+  const RunResult direct = run_program("tune", {{"VGA16_VIDEO", "headless"},
+                                                {"VGA16_TIME", "10:00:00"},
+                                                {"VGA16_KEYS", "@0"},
+                                                {"VGA16_RECORD", (dir / "direct.gif").string()},
+                                                {"VGA16_AUDIO", (dir / "direct.wav").string()}});
+  ASSERT_EQ(direct.exit_code, 0) << direct.err;
+  EXPECT_GT(read_file(dir / "tune.wav").size(), 44u);
+  EXPECT_EQ(read_file(dir / "tune.wav"), read_file(dir / "direct.wav"));
+  EXPECT_EQ(read_file(dir / "tune.gif"), read_file(dir / "direct.gif"));
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"direct.gif", "direct.wav", "tune.gif", "tune.wav"}));
+  fs::remove_all(dir);
 }
 
 // One gallery, recorded once for the tests that look at it.

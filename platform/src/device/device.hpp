@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
+#include "device/aspect.hpp"
 #include "fonts/fonts.hpp"
 #include "graphics.hpp"
 #include "raster/raster.hpp"
@@ -27,10 +29,21 @@ struct DrawingState {
   std::uint16_t fill_pattern = SolidFill;
   std::uint8_t fill_color = 15;
   std::uint16_t font = DefaultFont;
-  std::uint16_t text_size = 1;  // 1-10
+  std::uint16_t text_size = 1;  // 1-10, or 0: the user size
   int x = 0, y = 0;             // current position
   ArcCoordsType arc{};          // what GetArcCoords reports
+
+  // The viewport and the aspect ratio of circles.
+  ViewPortType view{0, 0, kScreenWidth - 1, kScreenHeight - 1, true};
+  std::uint16_t x_aspect = 10000, y_aspect = 10000;
+
+  // Text layout: direction, justification, the user size (text_size 0).
+  std::uint16_t text_direction = HorizDir;
+  std::uint16_t text_horiz = LeftText, text_vert = TopText;
+  std::uint16_t user_mult_x = 1, user_div_x = 1, user_mult_y = 1, user_div_y = 1;
 };
+
+inline constexpr int kUserFonts = 10;  // InstallUserFont's fonts 11-20
 
 struct Device {
   Surface surface;  // its background (what value 0 shows) is set back to 0 with the state
@@ -40,13 +53,27 @@ struct Device {
   DrawingState state;
 
   std::filesystem::path driver_dir;
-  // Stroked fonts by number (1, 2, 7, ...), loaded on first use.
-  std::array<fonts::StrokeFontPtr, 11> stroke_fonts;
+  // Stroked fonts by number (1-10, then the installed 11-20), loaded on
+  // first use.
+  std::array<fonts::StrokeFontPtr, 11 + kUserFonts> stroke_fonts;
+  // The file names InstallUserFont registered, font 11 first.
+  std::array<std::string, kUserFonts> user_font_files;
+  int user_font_count = 0;
   raster::FloodFiller flood;
   raster::PolygonFiller polygon;
 
-  // Where the operations draw: the whole screen, seen from its corner.
-  raster::Target target() { return {surface, raster::kWholeScreen, {0, 0}}; }
+  // Where the operations draw: the viewport, cut at its edges when it
+  // clips, at the screen's otherwise.
+  raster::Target target() {
+    const ViewPortType& v = state.view;
+    return {surface,
+            v.Clip ? raster::Rect{v.X1, v.Y1, v.X2, v.Y2} : raster::kWholeScreen,
+            {v.X1, v.Y1}};
+  }
+  // A circle's radius down, by the aspect ratio.
+  int circle_y_radius(int radius) const {
+    return vga16::circle_y_radius(radius, state.x_aspect, state.y_aspect);
+  }
   raster::Pen pen() const { return {state.color, state.line_pattern, state.thickness}; }
   // The fill of the filled shapes: solid in the fill colour, the empty
   // pattern in the background value.

@@ -11,6 +11,7 @@
 
 #include "files/output_file.hpp"
 #include "run/run.hpp"
+#include "speaker/speaker.hpp"
 
 namespace vga16 {
 
@@ -140,6 +141,7 @@ void start_run(Settings settings) {
 int finish_run(int exit_code) {
   Runtime& r = runtime();
   run::run_finishers();
+  speaker::finish();
   if (!write_buffered_output()) {
     // Failed only now, once the program has ended: the run ends as the
     // run-time error would have ended it, unless the program failed itself.

@@ -95,10 +95,10 @@ std::string check_output(std::string_view value, std::string_view extension) {
 }
 
 // Every name read, but the drives: VGA16_DRIVE_ and a letter.
-constexpr std::string_view kNames[] = {"VGA16_VIDEO",  "VGA16_SPEED",      "VGA16_TIME",
-                                       "VGA16_UNTIL",  "VGA16_KEYS",       "VGA16_SNAPSHOT",
-                                       "VGA16_RECORD", "VGA16_TRACE",      "VGA16_CONSOLE",
-                                       "VGA16_SCALE",  "VGA16_CAPTURE_DIR"};
+constexpr std::string_view kNames[] = {"VGA16_VIDEO",  "VGA16_SPEED",       "VGA16_TIME",
+                                       "VGA16_UNTIL",  "VGA16_KEYS",        "VGA16_SNAPSHOT",
+                                       "VGA16_RECORD", "VGA16_TRACE",       "VGA16_CONSOLE",
+                                       "VGA16_SCALE",  "VGA16_CAPTURE_DIR", "VGA16_AUDIO"};
 
 bool is_drive_name(std::string_view name) {
   if (name.size() != 13 || name.substr(0, 12) != "VGA16_DRIVE_") return false;
@@ -228,6 +228,10 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
        : name == "VGA16_RECORD" ? s.record
        : name == "VGA16_TRACE"  ? s.trace
                                 : s.console) = std::string(value);
+    } else if (name == "VGA16_AUDIO") {
+      auto why = check_output(value, ".wav");
+      if (!why.empty()) return fail(name, value, why);
+      s.audio = std::string(value);
     } else if (name == "VGA16_CAPTURE_DIR") {
       std::error_code ec;
       if (value.empty() || !std::filesystem::is_directory(std::string(value), ec))
@@ -256,7 +260,8 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
   const std::pair<const char*, const std::string*> outputs[] = {{"VGA16_SNAPSHOT", &s.snapshot},
                                                                 {"VGA16_RECORD", &s.record},
                                                                 {"VGA16_TRACE", &s.trace},
-                                                                {"VGA16_CONSOLE", &s.console}};
+                                                                {"VGA16_CONSOLE", &s.console},
+                                                                {"VGA16_AUDIO", &s.audio}};
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
       const std::string &a = *outputs[i].second, &b = *outputs[j].second;

@@ -24,6 +24,7 @@ struct Settings {
   std::optional<double> until_ms;
   std::optional<std::vector<console::ScriptKey>> keys;
   std::string snapshot, record, trace, console;
+  std::string audio;                   // VGA16_AUDIO: the speaker's output as a WAV
   std::string capture_dir;             // the window's screenshots and recordings; empty: "."
   int scale = 0;                       // 0: the largest that fits
   std::map<char, std::string> drives;  // upper-case letter -> host directory
