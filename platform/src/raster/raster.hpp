@@ -129,9 +129,10 @@ inline long put_pixel(const Target& t, int x, int y, std::uint8_t color) {
   if ((dx | (t.clip.x2 - t.clip.x1 - dx) | dy | (t.clip.y2 - t.clip.y1 - dy)) < 0) return 0;
   const int ix = static_cast<int>(dx) + t.clip.x1, iy = static_cast<int>(dy) + t.clip.y1;
   // The changed rectangle soon holds most of the pixels a program plots:
-  // it is written only when it grows.
+  // it is written only when it grows (the same one test; an empty one holds
+  // nothing).
   ChangedRect& changed = t.surface.changed;
-  if (ix < changed.x1 || ix > changed.x2 || iy < changed.y1 || iy > changed.y2)
+  if (((ix - changed.x1) | (changed.x2 - ix) | (iy - changed.y1) | (changed.y2 - iy)) < 0)
     changed.add(ix, iy, ix, iy);
   t.surface.row(iy)[ix] = color;
   return 1;
