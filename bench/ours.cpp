@@ -133,6 +133,12 @@ void register_ours() {
       time_ours(st, ones_scene,
                 [&](Surface& s, long) { return raster::bar(s, c.x1, c.y1, c.x2, c.y2, kFill); });
     });
+  for (const BlockCase& c : all.bars)
+    add_benchmark("BarPattern", c.name, kOurs, [c](benchmark::State& st) {
+      const raster::Fill fill(kFill, kBarPattern);
+      time_ours(st, ones_scene,
+                [&](Surface& s, long) { return raster::bar(s, c.x1, c.y1, c.x2, c.y2, fill); });
+    });
   add_benchmark("ClearDevice", "640x480", kOurs, [](benchmark::State& st) {
     time_ours(st, ones_scene, [](Surface& s, long) { return raster::clear(s); });
   });

@@ -132,7 +132,8 @@ std::filesystem::path wav_beside(const std::filesystem::path& output) {
   return wav;
 }
 
-DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path& output) {
+DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path& output,
+                       const RunSettings* logged) {
   DemoResult result;
   std::filesystem::path trace = output;
   trace += ".trace";
@@ -143,15 +144,19 @@ DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path&
   std::filesystem::path sound = output;
   sound += ".sound.wav";
   RunSettings s;
+  if (logged) {
+    s = *logged;
+  } else {
+    s.time = kDemoTime;
+    s.speed = "period";
+    if (!program.demo.keys.empty())
+      s.keys = std::string(program.demo.keys);
+    else
+      s.keys = "@0";  // no keys at all: neither the terminal nor standard input
+    if (!program.demo.until.empty()) s.until = std::string(program.demo.until);
+  }
   s.headless = true;
   s.input_from_null = true;
-  s.time = kDemoTime;
-  s.speed = "period";
-  if (!program.demo.keys.empty())
-    s.keys = std::string(program.demo.keys);
-  else
-    s.keys = "@0";  // no keys at all: neither the terminal nor standard input
-  if (!program.demo.until.empty()) s.until = std::string(program.demo.until);
   (program.text_mode ? s.console : s.record) = output.string();
   s.trace = trace.string();
   s.audio = sound.string();

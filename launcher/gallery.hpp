@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue.hpp"
+#include "program_runner.hpp"
 
 namespace vga16::launcher {
 
@@ -22,8 +23,11 @@ struct DemoResult {
 std::filesystem::path wav_beside(const std::filesystem::path& output);
 
 // Runs the program's demo headless, recording it to `output` (a GIF, or the text screen for
-// a console program), and its sound to wav_beside(output) when the program made one.
-DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path& output);
+// a console program), and its sound to wav_beside(output) when the program made one. With
+// `logged`, the settings of a logged run (its keys, time, speed and stop) stand in for the
+// demo's own.
+DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path& output,
+                       const RunSettings* logged = nullptr);
 
 // Records every program into `dir` and writes dir/index.html; reports progress on standard
 // error. Returns the number of programs that failed.

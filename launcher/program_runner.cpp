@@ -14,6 +14,14 @@ extern char** environ;
 namespace vga16::launcher {
 namespace {
 
+// A setting that changes what a program does, or which keys it gets.
+bool decides_the_run(std::string_view name) {
+  for (std::string_view n :
+       {"VGA16_TIME", "VGA16_SPEED", "VGA16_UNTIL", "VGA16_KEYS", "VGA16_VIDEO", "VGA16_KEYLOG"})
+    if (name == n) return true;
+  return name.starts_with("VGA16_DRIVE_");
+}
+
 // The launcher's environment with each chosen setting put in (replacing one already set).
 std::vector<std::string> environment_for(const RunSettings& s) {
   std::vector<std::pair<const char*, const std::optional<std::string>*>> chosen = {
@@ -25,16 +33,21 @@ std::vector<std::string> environment_for(const RunSettings& s) {
   if (s.headless) video = "headless";
   chosen.push_back({"VGA16_VIDEO", &video});
 
+  chosen.push_back({"VGA16_KEYLOG", &s.keylog});
+
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string_view entry(*e);
-    bool replaced = false;
+    bool replaced = s.only_given && decides_the_run(entry.substr(0, entry.find('=')));
     for (auto& [name, value] : chosen)
       if (value->has_value() && entry.starts_with(std::string(name) + "=")) replaced = true;
+    for (auto& [name, value] : s.more)
+      if (entry.starts_with(name + "=")) replaced = true;
     if (!replaced) env.emplace_back(entry);
   }
   for (auto& [name, value] : chosen)
     if (value->has_value()) env.push_back(std::string(name) + "=" + **value);
+  for (auto& [name, value] : s.more) env.push_back(name + "=" + value);
   return env;
 }
 

@@ -108,13 +108,13 @@ TEST_F(DeviceTest, GetImageRefusesABufferTooSmallAndPutImageRestoresWithExclusiv
   ImageBuffer image(size);
   GetImage(5, 5, 35, 25, image);
   EXPECT_EQ(GraphResult(), grOk);
-  const auto before = device().surface.pixels;
+  const auto before = device().active().pixels;
   PutImage(200, 300, image, XORPut);
   EXPECT_EQ(GetPixel(210, 310), 9);
   PutImage(200, 300, image, XORPut);
-  EXPECT_EQ(device().surface.pixels, before);
+  EXPECT_EQ(device().active().pixels, before);
   PutImage(630, 300, image, NormalPut);  // would end right of x 639
-  EXPECT_EQ(device().surface.pixels, before);
+  EXPECT_EQ(device().active().pixels, before);
 }
 
 TEST_F(DeviceTest, GetArcCoordsGivesTheLastArcsCentreAndEnds) {
@@ -215,11 +215,11 @@ TEST_F(DeviceTest, CurvesAndTheirFilledShapesIgnoreTheLinePattern) {
     ClearDevice();
     SetLineStyle(SolidLn, 0, thickness);
     draw_curves();
-    const auto solid = std::make_unique<Surface>(device().surface);
+    const auto solid = std::make_unique<Surface>(device().active());
     ClearDevice();
     SetLineStyle(DottedLn, 0, thickness);
     draw_curves();
-    EXPECT_EQ(device().surface.pixels, solid->pixels) << "thickness " << thickness;
+    EXPECT_EQ(device().active().pixels, solid->pixels) << "thickness " << thickness;
   }
 }
 
@@ -244,7 +244,7 @@ TEST_F(DeviceTest, TextSizesAreKeptFrom1To10AndSizeZeroIsTheUserSize) {
         c.font == DefaultFont ? nullptr : device().stroke_fonts[c.font].get();
     auto expected = std::make_unique<Surface>();
     fonts::draw_text(*expected, 5, 5, "Ag", font, c.drawn, 15);
-    EXPECT_EQ(device().surface.pixels, expected->pixels) << c.font << " size " << c.asked;
+    EXPECT_EQ(device().active().pixels, expected->pixels) << c.font << " size " << c.asked;
   }
 }
 

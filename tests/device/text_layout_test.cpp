@@ -37,7 +37,7 @@ Box box_of(std::uint8_t v) {
   Box b;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
-      if (device().surface.row(y)[x] == v) {
+      if (device().active().row(y)[x] == v) {
         b = {std::min(b.x1, x), std::min(b.y1, y), std::max(b.x2, x), std::max(b.y2, y)};
       }
   return b;
@@ -121,7 +121,7 @@ TEST_F(TextLayoutTest, AStrokedTextIsDrawnInItsJustifiedBox) {
   OutTextXY(300, 200, "H");
   auto expected = std::make_unique<Surface>();
   fonts::draw_text(*expected, 209, 93, "H", style, 15);
-  EXPECT_EQ(device().surface.pixels, expected->pixels);
+  EXPECT_EQ(device().active().pixels, expected->pixels);
   // Turned and centred: a box 107 wide and 91 high around (300, 200).
   SetTextStyle(TriplexFont, VertDir, 8);
   SetTextJustify(CenterText, CenterText);
@@ -131,7 +131,7 @@ TEST_F(TextLayoutTest, AStrokedTextIsDrawnInItsJustifiedBox) {
   turned.vertical = true;
   expected = std::make_unique<Surface>();
   fonts::draw_text(*expected, 300 - 53, 200 - 45, "H", turned, 15);
-  EXPECT_EQ(device().surface.pixels, expected->pixels);
+  EXPECT_EQ(device().active().pixels, expected->pixels);
 }
 
 TEST_F(TextLayoutTest, OutTextMovesOnOnlyWhenHorizontalAndLeftJustified) {
@@ -153,10 +153,10 @@ TEST_F(TextLayoutTest, OutTextMovesOnOnlyWhenHorizontalAndLeftJustified) {
     EXPECT_EQ(device().state.x, 40 + c.moved) << c.font << " " << c.direction << " " << c.horiz;
     EXPECT_EQ(device().state.y, 30);
     // Drawn where OutTextXY draws it.
-    const auto drawn = device().surface.pixels;
+    const auto drawn = device().active().pixels;
     ClearDevice();
     OutTextXY(40, 30, "HH");
-    EXPECT_EQ(device().surface.pixels, drawn);
+    EXPECT_EQ(device().active().pixels, drawn);
   }
   // Two texts in a row join up.
   SetTextStyle(DefaultFont, HorizDir, 1);
@@ -220,7 +220,7 @@ TEST_F(TextLayoutTest, EveryStrokedFontLoadsAndDrawsItsOwnPicture) {
     ASSERT_EQ(GraphResult(), grOk) << font;
     ClearDevice();
     OutTextXY(10, 10, "Rag");
-    const auto& p = device().surface.pixels;
+    const auto& p = device().active().pixels;
     pictures.insert(std::vector<std::uint8_t>(p.begin(), p.end()));
   }
   EXPECT_EQ(pictures.size(), 10u);
@@ -238,11 +238,11 @@ TEST_F(TextLayoutTest, AnInstalledFontIsReadWhenSelected) {
   SetTextStyle(11, HorizDir, 2);
   ASSERT_EQ(GraphResult(), grOk);
   OutTextXY(20, 20, "Мир");
-  const auto mine = device().surface.pixels;
+  const auto mine = device().active().pixels;
   ClearDevice();
   SetTextStyle(ComplexFont, HorizDir, 2);
   OutTextXY(20, 20, "Мир");
-  EXPECT_EQ(device().surface.pixels, mine);
+  EXPECT_EQ(device().active().pixels, mine);
   // A missing file is found out when selected, and again each time.
   for (int attempt = 0; attempt < 2; ++attempt) {
     SetTextStyle(12, HorizDir, 2);

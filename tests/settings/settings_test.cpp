@@ -93,6 +93,9 @@ TEST(Settings, ABadOrUnknownSettingIsRefusedByName) {
       {"VGA16_CAPTURE_DIR=/proc/self/status", "VGA16_CAPTURE_DIR"},  // a file
       {"VGA16_KEYS=\"unclosed", "VGA16_KEYS"},
       {"VGA16_KEYS=@2s x @1s y", "VGA16_KEYS"},
+      {"VGA16_KEYLOG=", "VGA16_KEYLOG"},
+      {"VGA16_KEYLOG=/no/such/dir/run.keys", "VGA16_KEYLOG"},
+      {"VGA16_KEYLOG=/tmp", "VGA16_KEYLOG"},
       {"VGA16_SNAPHOT=end.png", "VGA16_SNAPHOT"},
       {"VGA16_=1", "VGA16_"},
   };
@@ -205,6 +208,8 @@ TEST(Settings, AMisspeltNameGetsTheNearestSetting) {
       {"VGA16_RECROD", "VGA16_RECORD"},
       {"VGA16_AUIDO", "VGA16_AUDIO"},
       {"VGA16_KEY", "VGA16_KEYS"},
+      {"VGA16_KEYLGO", "VGA16_KEYLOG"},
+      {"VGA16_KEY_LOG", "VGA16_KEYLOG"},
       {"VGA16_CAPTUREDIR", "VGA16_CAPTURE_DIR"},
       {"VGA16_DRIVE_1", "VGA16_DRIVE_C (any letter)"},
       {"VGA16_DRIVEC", "VGA16_DRIVE_C (any letter)"},

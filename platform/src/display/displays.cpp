@@ -25,7 +25,7 @@ constexpr std::chrono::milliseconds kEventInterval{2};
 
 struct Displays {
   bool started = false;
-  std::unique_ptr<Window> window;
+  std::unique_ptr<class Window> window;     // "class": the console's Window() shares the name
   std::unique_ptr<Recorder> recording;      // VGA16_RECORD
   std::unique_ptr<Recorder> key_recording;  // Ctrl+F12 in the window
   std::chrono::steady_clock::time_point events_handled{};
@@ -99,6 +99,7 @@ void handle_window_events() {
   if (events.toggle_recording) toggle_key_recording();
   if (events.closed) {
     run::note("the window was closed");
+    run::mark_stopped_from_outside();
     run::end_program(0);
   }
 }
