@@ -2,7 +2,10 @@
 // every page starts and shows its first picture with no error; the
 // gallery's play links open them; truck's
 // colours on the canvas; hoops played with keys until the ball rests below
-// the net; gridmin's console panel; keys typed into randmin; focus.
+// the net; gridmin's console panel; keys typed into randmin; focus; tune's
+// notes on the page's audio; the palette and pages samples against their
+// native snapshots; the files a run wrote offered for download; textwin's
+// colours in the console panel; key logs downloaded and replayed natively.
 //
 // WEB_TEST_PAGES: the pages (default build/web/web); WEB_TEST_CHROMIUM: the
 // browser (default /usr/bin/chromium); WEB_TEST_NATIVE_BIN: the native build's
