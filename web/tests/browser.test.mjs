@@ -130,17 +130,23 @@ describe('every program', () => {
 });
 
 describe('gallery', () => {
-  test('each card\'s play link opens the program\'s page, which links back', async (t) => {
+  test('the root is the gallery; each card\'s play link opens the program\'s page, which links back', async (t) => {
     const launcher = path.join(nativeBin, 'vga16');
     if (!fs.existsSync(launcher)) {
       t.skip(`no native launcher in ${nativeBin}`);
       return;
     }
-    // A gallery folder with the pages in its web/, as the README's commands make it.
+    // A gallery folder with the pages in its web/, as ./run web makes it: the web build
+    // installed into it (where the pages come from a build tree), then the gallery recorded.
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-gallery-'));
-    fs.mkdirSync(path.join(dir, 'web'));
-    for (const f of fs.readdirSync(webDir))
-      if (/\.(html|js|wasm)$/.test(f)) fs.copyFileSync(path.join(webDir, f), path.join(dir, 'web', f));
+    const webBuild = path.dirname(webDir);
+    if (fs.existsSync(path.join(webBuild, 'cmake_install.cmake'))) {
+      execFileSync('cmake', ['--install', webBuild, '--prefix', dir], { stdio: 'ignore' });
+    } else {
+      fs.mkdirSync(path.join(dir, 'web'));
+      for (const f of fs.readdirSync(webDir))
+        if (/\.(html|js|wasm)$/.test(f)) fs.copyFileSync(path.join(webDir, f), path.join(dir, 'web', f));
+    }
     const env = Object.fromEntries(
       Object.entries(process.env).filter(([name]) => !name.startsWith('VGA16_')));
     execFileSync(launcher, ['gallery', dir], { env, stdio: ['ignore', 'ignore', 'ignore'] });
@@ -150,9 +156,25 @@ describe('gallery', () => {
       const errors = [];
       page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
       page.on('pageerror', (e) => errors.push(e.message));
-      await page.goto(`${gallery.url}/index.html`);
+      // The folder holds only what a browser loads: pages, their code, the demos' pictures.
+      const served = fs.readdirSync(dir, { recursive: true })
+        .filter((f) => fs.statSync(path.join(dir, f)).isFile());
+      assert.deepEqual(served.filter((f) => !/\.(html|js|wasm|gif|png|txt)$/.test(f)), []);
+      // The root is the gallery.
+      await page.goto(`${gallery.url}/`);
       const links = await page.$$eval('a.play', (as) => as.map((a) => a.getAttribute('href')));
       assert.deepEqual(links.sort(), PROGRAMS.map((p) => `web/${p}.html`).sort());
+      // Every page's link back leads to the gallery, never to a missing page.
+      for (const p of PROGRAMS) {
+        const pageUrl = `${gallery.url}/web/${p}.html`;
+        const html = await (await page.request.get(pageUrl)).text();
+        const back = /id="gallery-link" href="([^"]+)"/.exec(html);
+        assert.ok(back, `${p}: a link back`);
+        const reply = await page.request.get(new URL(back[1], pageUrl).href);
+        assert.equal(reply.status(), 200, `${p}: ${back[1]}`);
+        assert.match(await reply.text(), /class="play"/, `${p}: the link leads to the gallery`);
+      }
+      await page.goto(`${gallery.url}/index.html`);
       await page.click('#hoops a.play');
       await page.waitForURL(/\/web\/hoops\.html$/);
       await page.waitForFunction(() => window.vga16Player?.firstPictureMs !== null);

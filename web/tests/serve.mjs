@@ -45,5 +45,5 @@ export async function serveFolder(root) {
 // node serve.mjs DIR: serves DIR until stopped, to play the programs by hand.
 if (import.meta.url === `file://${process.argv[1]}`) {
   const served = await serveFolder(process.argv[2] || '.');
-  console.log(`serving ${path.resolve(process.argv[2] || '.')} at ${served.url}/`);
+  console.log(`serving ${path.resolve(process.argv[2] || '.')}: open ${served.url}/ in a browser (Ctrl+C stops)`);
 }
