@@ -83,6 +83,9 @@ struct Cases {
   std::vector<RectangleCase> rectangles;
   std::vector<CurveCase> circles, arcs, ellipses, filled_ellipses, pie_slices;
   std::vector<PolygonCase> polygons;
+  // Open polylines (DrawPoly) and elliptic pie slices (Sector).
+  std::vector<PolygonCase> polylines;
+  std::vector<CurveCase> sectors;
   std::vector<BlockCase> bars;
   std::vector<FloodCase> floods;
   std::vector<ImageCase> images;

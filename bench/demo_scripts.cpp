@@ -19,6 +19,7 @@ void print_field(std::string_view value) {
 
 int main() {
   for (const vga16::launcher::ProgramEntry& p : vga16::launcher::programs()) {
+    if (p.sample) continue;  // the benchmark times the programs alone
     std::printf("%.*s", static_cast<int>(p.name.size()), p.name.data());
     print_field(p.text_mode ? "text" : "graphics");
     print_field(p.demo.keys);

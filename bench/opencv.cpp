@@ -143,6 +143,29 @@ void register_opencv() {
         return m.data[0];
       });
     });
+  for (const CurveCase& c : all.sectors)
+    add_benchmark("Sector", c.name, kOpenCv, [c](benchmark::State& st) {
+      std::vector<cv::Point> arc;
+      cv::ellipse2Poly(cv::Point(c.cx, c.cy), cv::Size(c.rx, c.ry), 0, -c.end_deg, -c.start_deg, 1,
+                       arc);
+      time_opencv(st, nullptr, [&](cv::Mat& m, long) {
+        curve(m, c, kFillValue, cv::FILLED);
+        curve(m, c, kInkValue, 1);
+        cv::line(m, cv::Point(c.cx, c.cy), arc.front(), kInkValue, 1, cv::LINE_8);
+        cv::line(m, cv::Point(c.cx, c.cy), arc.back(), kInkValue, 1, cv::LINE_8);
+        return m.data[0];
+      });
+    });
+  for (const PolygonCase& c : all.polylines)
+    add_benchmark("DrawPoly", c.name, kOpenCv, [c](benchmark::State& st) {
+      std::vector<cv::Point> points;
+      for (const raster::Point& q : c.points) points.emplace_back(q.x, q.y);
+      const std::vector<std::vector<cv::Point>> lines{points};
+      time_opencv(st, nullptr, [&](cv::Mat& m, long) {
+        cv::polylines(m, lines, false, kInkValue, 1, cv::LINE_8);
+        return m.data[0];
+      });
+    });
   for (const PolygonCase& c : all.polygons)
     add_benchmark("FillPoly", c.name, kOpenCv, [c](benchmark::State& st) {
       std::vector<cv::Point> points;

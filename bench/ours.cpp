@@ -103,6 +103,24 @@ void register_ours() {
                                  raster::Pen{kInk});
       });
     });
+  for (const CurveCase& c : all.sectors)
+    add_benchmark("Sector", c.name, kOurs, [c](benchmark::State& st) {
+      time_ours(st, nullptr, [&](Surface& s, long) {
+        return raster::pie_slice(s, c.cx, c.cy, c.start_deg, c.end_deg, c.rx, c.ry, kFill,
+                                 raster::Pen{kInk});
+      });
+    });
+  // DrawPoly: a line from each point to the next, not back to the first.
+  for (const PolygonCase& c : all.polylines)
+    add_benchmark("DrawPoly", c.name, kOurs, [c](benchmark::State& st) {
+      time_ours(st, nullptr, [&](Surface& s, long) {
+        long n = 0;
+        for (std::size_t i = 1; i < c.points.size(); ++i)
+          n += raster::line(s, c.points[i - 1].x, c.points[i - 1].y, c.points[i].x, c.points[i].y,
+                            raster::Pen{kInk});
+        return n;
+      });
+    });
   for (const PolygonCase& c : all.polygons)
     add_benchmark("FillPoly", c.name, kOurs, [c](benchmark::State& st) {
       raster::PolygonFiller filler;

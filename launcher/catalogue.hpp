@@ -16,10 +16,11 @@ struct ProgramEntry {
   std::string_view name;
   std::string_view description;
   bool text_mode;  // a console program: its record is the text screen, not a picture
+  bool sample;     // one of samples/, which show the platform's operations
   Demo demo;
 };
 
-// Every program, in the order the launcher lists them.
+// Every program, in the order the launcher lists them: the programs, then the samples.
 std::span<const ProgramEntry> programs();
 
 // The entry of the program with this name, if there is one.

@@ -12,13 +12,14 @@ vga16_test_packages=(googletest libgtest-dev libgmock-dev clang-format chromium 
 
 vga16_say() { printf 'vga16: %s\n' "$*" >&2; }
 
-# vga16_programs: the program names of programs/catalogue.txt, one a line, in its order.
+# vga16_programs: the program names of programs/catalogue.txt, then those of
+# samples/catalogue.txt, one a line, in their order.
 vga16_programs() {
   local line
   while IFS= read -r line; do
     case $line in '#'* | '') continue ;; esac
     printf '%s\n' "${line%% | *}"
-  done <"$VGA16_ROOT/programs/catalogue.txt"
+  done < <(cat "$VGA16_ROOT/programs/catalogue.txt" "$VGA16_ROOT/samples/catalogue.txt")
 }
 
 # vga16_program_kind NAME: graphics or text for a listed program; nothing for another name.
@@ -28,7 +29,7 @@ vga16_program_kind() {
     case $line in "$1 | "*) ;; *) continue ;; esac
     rest=${line#* | }
     printf '%s\n' "${rest%% | *}"
-  done <"$VGA16_ROOT/programs/catalogue.txt"
+  done < <(cat "$VGA16_ROOT/programs/catalogue.txt" "$VGA16_ROOT/samples/catalogue.txt")
 }
 
 # vga16_program_lines: each program with its line, as `vga16 list` shows them.
@@ -39,7 +40,7 @@ vga16_program_lines() {
     name=${line%% | *}
     rest=${line#* | * | }
     printf '%-10s %s\n' "$name" "${rest%% | *}"
-  done <"$VGA16_ROOT/programs/catalogue.txt"
+  done < <(cat "$VGA16_ROOT/programs/catalogue.txt" "$VGA16_ROOT/samples/catalogue.txt")
 }
 
 # vga16_install_packages PACKAGE...: installs those of them that are missing.

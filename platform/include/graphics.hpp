@@ -3,7 +3,8 @@
 // (colour, background, line, fill and text style, current position, last
 // result code).
 //
-// Coordinates are clipped at the screen's edges, however far off they lie.
+// Coordinates are counted from the viewport's corner and clipped at its
+// edges (or the screen's, when it does not clip), however far off they lie.
 // Drawing before a successful InitGraph ends the program with
 // "BGI Error: Graphics not initialized (use InitGraph)" and exit code 1.
 #pragma once
@@ -56,6 +57,12 @@ inline constexpr std::uint16_t XORPut = 1;
 
 struct PointType {
   std::int16_t X, Y;
+};
+// The viewport: its corners on the screen, and whether drawing is cut at
+// its edges.
+struct ViewPortType {
+  std::int16_t X1, Y1, X2, Y2;
+  bool Clip;
 };
 struct ArcCoordsType {
   std::int16_t X, Y, XStart, YStart, XEnd, YEnd;
@@ -128,5 +135,45 @@ std::uint16_t ImageSize(int x1, int y1, int x2, int y2);
 // Captures nothing (and sets grError) when the buffer is too small.
 void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer);
 void PutImage(int x, int y, std::span<const std::uint8_t> image, std::uint16_t mode);
+
+// ---- Viewport and current position ---------------------------------------------
+
+// Every coordinate of every operation is counted from the viewport's top-left
+// corner (x1, y1); with clip true drawing is cut at the rectangle
+// x1..x2, y1..y2 (inclusive), with clip false only at the screen's edges.
+// The position moves to (0, 0). Corners off the screen or in the wrong
+// order set grError and change nothing. InitGraph sets the whole screen,
+// clipped.
+void SetViewPort(int x1, int y1, int x2, int y2, bool clip);
+void GetViewSettings(ViewPortType& viewport);
+// The viewport's rectangle made 0 (clipped or not); the position to (0, 0).
+void ClearViewPort();
+// The current position, counted from the viewport's corner.
+std::int16_t GetX();
+std::int16_t GetY();
+void MoveRel(int dx, int dy);
+// A line from the position to the position plus (dx, dy), which becomes
+// the position.
+void LineRel(int dx, int dy);
+
+// ---- More shapes ----------------------------------------------------------------
+
+// The open polyline through the first n points, in the line style (closed
+// only when the last point is the first). The position does not move.
+void DrawPoly(int n, std::span<const PointType> points);
+// The first n points of a list stored as x1, y1, x2, y2, ...
+void DrawPoly(int n, std::span<const std::int16_t> coordinates);
+// A pie slice of the ellipse of radii x_radius, y_radius, outlined and
+// filled as PieSlice is.
+void Sector(int x, int y, int start_angle, int end_angle, int x_radius, int y_radius);
+// Bar of the inside, the front outlined, and when depth > 0 the side's
+// edges offset by (depth, -depth), with the top's when top is true.
+void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top);
+// Circle, Arc and PieSlice draw radius across and radius * x_asp / y_asp
+// (rounded) down, so that circles look round on the screen; FillEllipse
+// does so when its radii are equal. 10000 and 10000 on the 480-line
+// screen. An aspect of 0 sets grError and changes nothing.
+void GetAspectRatio(std::uint16_t& x_asp, std::uint16_t& y_asp);
+void SetAspectRatio(std::uint16_t x_asp, std::uint16_t y_asp);
 
 }  // namespace vga16

@@ -32,8 +32,9 @@ struct Case {
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   for (const auto& p : vga16::launcher::programs())
-    cases.push_back({std::string(p.name), p.demo.keys.empty() ? "@0" : std::string(p.demo.keys),
-                     std::string(p.demo.until)});
+    if (!p.sample)
+      cases.push_back({std::string(p.name), p.demo.keys.empty() ? "@0" : std::string(p.demo.keys),
+                       std::string(p.demo.until)});
   cases.push_back({"operations", "@2s Space", ""});
   cases.push_back({"stripes", "@3s Space", ""});
   return cases;

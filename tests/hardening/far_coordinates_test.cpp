@@ -50,6 +50,28 @@ const std::vector<FarCall> kFarCalls = {
        FillPoly(4, std::span<const std::int16_t>(points));
      }},
     {"OutTextXY_far_left", [] { OutTextXY(INT_MIN, 10, std::string(255, 'W')); }},
+    {"Sector_of_radii_INT_MAX", [] { Sector(320, 240, 10, 350, INT_MAX, INT_MAX); }},
+    {"Sector_of_large_coprime_radii", [] { Sector(320, 240, 10, 350, 1 << 20, (1 << 20) - 1); }},
+    {"Sector_flat_and_wide", [] { Sector(320, 240, 170, 10, 1 << 20, 3); }},
+    {"Bar3D_of_the_int_range_and_depth_INT_MAX",
+     [] { Bar3D(INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, true); }},
+    {"DrawPoly_through_corners_of_the_int16_range",
+     [] {
+       const std::int16_t points[] = {-32768, -32768, 32767, 32767, 32767, -32768, -32768, 32767};
+       DrawPoly(4, std::span<const std::int16_t>(points));
+     }},
+    {"LineRel_from_far_off_by_INT_MAX",
+     [] {
+       MoveTo(INT_MAX, INT_MIN);
+       LineRel(INT_MAX, INT_MAX);
+       LineRel(INT_MIN, INT_MIN);
+     }},
+    {"Circle_of_radius_INT_MAX_in_a_one_pixel_viewport",
+     [] {
+       SetViewPort(639, 479, 639, 479, true);
+       Circle(INT_MIN, INT_MIN, INT_MAX);
+       FloodFill(0, 0, 15);
+     }},
     {"GetImage_of_the_int_range",
      [] {
        std::vector<std::uint8_t> buffer(70000);

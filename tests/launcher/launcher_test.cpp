@@ -34,11 +34,17 @@ std::pair<int, int> GifSize(const std::filesystem::path& gif) {
 }
 
 // The programs as the source tree has them: every folder of programs/, and truck's copy.
+// What the launcher must know: every folder of programs/ (truck twice), then the samples
+// that samples/catalogue.txt lists, by the first word of each line.
 std::set<std::string> ProgramsInTheSource() {
   std::set<std::string> names = {"truck2"};
   for (const auto& entry :
        std::filesystem::directory_iterator(std::filesystem::path(VGA16_SOURCE_DIR) / "programs"))
     if (entry.is_directory()) names.insert(entry.path().filename().string());
+  std::ifstream samples(std::filesystem::path(VGA16_SOURCE_DIR) / "samples/catalogue.txt");
+  std::string line;
+  while (std::getline(samples, line))
+    if (!line.empty() && line[0] != '#') names.insert(line.substr(0, line.find(' ')));
   return names;
 }
 
@@ -61,13 +67,14 @@ TEST(LauncherList, NamesEveryProgramWithADescription) {
 }
 
 // ./run reads the same list as it stands, without building anything: the same programs
-// with the same lines; a name that is not on it, a sample's included, is refused.
+// with the same lines; a name that is not on it (a sample of the tests' alone included) is
+// refused.
 TEST(LauncherList, IsTheListOfDotRun) {
   const std::string dot_run = VGA16_SOURCE_DIR "/run";
   RunResult listed = run_program(dot_run, {});
   ASSERT_EQ(listed.exit_code, 0) << listed.err;
   EXPECT_EQ(listed.out, Launcher({"list"}).out);
-  for (const char* name : {"operations", "stripes", "nosuch"}) {
+  for (const char* name : {"stripes", "nosuch"}) {
     RunResult refused = run_program(dot_run, {}, "", 30, {name});
     EXPECT_EQ(refused.exit_code, 2) << name << ": " << refused.err;
     EXPECT_EQ(refused.err, "vga16: no program named '" + std::string(name) +

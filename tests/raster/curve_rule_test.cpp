@@ -128,8 +128,9 @@ void reference_arc(Plotter& p, const Curve& c, const detail::ArcRange& range, co
           static_cast<int>(clamp_int(lx)), static_cast<int>(clamp_int(ly))};
 }
 
-// A pie slice: the disc's inside where the rule keeps the pixel's angle
-// (and the centre), then the arc and the two radii to its ends.
+// A pie slice: the ellipse's inside where the rule keeps the pixel's
+// parametric angle, that of (dx b, dy a) (and the centre), then the arc and
+// the two radii to its ends.
 void reference_pie(Plotter& p, const Curve& c, const detail::ArcRange& range, std::uint8_t fill,
                    const Pen& pen, ArcEnds& ends) {
   const ArcRule rule(range);
@@ -143,7 +144,7 @@ void reference_pie(Plotter& p, const Curve& c, const detail::ArcRange& range, st
       const long long y = c.cy - dy;
       if (y < 0 || y >= kScreenHeight) continue;
       for (long long dx = std::max(-u + 1, -c.cx); dx <= u - 1 && c.cx + dx < kScreenWidth; ++dx) {
-        const double x = static_cast<double>(dx), yy = static_cast<double>(dy);
+        const double x = static_cast<double>(dx * c.b), yy = static_cast<double>(dy * c.a);
         const int k = yy >= 0 ? (x >= 0 ? 0 : 1) : (x < 0 ? 2 : 3);
         const double angle =
             detail::angle_in_quadrant(k, std::atan2(std::abs(yy), std::abs(x)) / kDegree);
@@ -242,29 +243,35 @@ TEST(CurveRule, ArcsAndEllipsesDrawExactlyTheKeptPixelsAndReportTheirEnds) {
   }
 }
 
-TEST(CurveRule, PieSlicesFillExactlyTheKeptPixelsOfTheDisc) {
+// Each case as a slice of the circle of radius rx and of the ellipse of
+// radii rx, ry.
+TEST(CurveRule, PieSlicesFillExactlyTheKeptPixelsOfTheDiscOrEllipse) {
   std::mt19937 r(20);
   auto got = blank_surface(), want = blank_surface();
   for (int i = 0; i < 600; ++i) {
     const Case c = random_case(r, 200);
     const Pen pen{15, kSolidPattern, c.thickness};
-    clear(*got);
-    got->changed.clear();
-    ArcEnds got_ends{};
-    const long got_count = pie_slice(*got, c.cx, c.cy, c.start, c.end, c.rx, 4, pen, &got_ends);
-    clear(*want);
-    want->changed.clear();
-    ArcEnds want_ends{};
-    long want_count;
-    {
-      Plotter p(*want);
-      reference_pie(p, {c.cx, c.cy, c.rx, c.rx}, detail::arc_range(c.start, c.end), 4, pen,
-                    want_ends);
-      want_count = p.finish();
+    for (const int ry : {c.rx, c.ry}) {
+      clear(*got);
+      got->changed.clear();
+      ArcEnds got_ends{};
+      const long got_count =
+          ry == c.rx ? pie_slice(*got, c.cx, c.cy, c.start, c.end, c.rx, 4, pen, &got_ends)
+                     : pie_slice(*got, c.cx, c.cy, c.start, c.end, c.rx, ry, 4, pen, &got_ends);
+      clear(*want);
+      want->changed.clear();
+      ArcEnds want_ends{};
+      long want_count;
+      {
+        Plotter p(*want);
+        reference_pie(p, {c.cx, c.cy, c.rx, ry}, detail::arc_range(c.start, c.end), 4, pen,
+                      want_ends);
+        want_count = p.finish();
+      }
+      ASSERT_TRUE(same(*got, got_count, got_ends, *want, want_count, want_ends))
+          << "case " << i << ": centre " << c.cx << ", " << c.cy << ", radii " << c.rx << ", " << ry
+          << ", " << c.start << " to " << c.end << ", thickness " << c.thickness;
     }
-    ASSERT_TRUE(same(*got, got_count, got_ends, *want, want_count, want_ends))
-        << "case " << i << ": centre " << c.cx << ", " << c.cy << ", radius " << c.rx << ", "
-        << c.start << " to " << c.end << ", thickness " << c.thickness;
   }
 }
 

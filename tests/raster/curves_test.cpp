@@ -345,6 +345,8 @@ TEST(FilledShapes, FillPolygonWritesSpansOfEveryLengthAtEveryAlignment) {
 struct PieCase {
   const char* name;
   int cx, cy, start, end, radius;
+  int y_radius = -1;  // a slice of the ellipse of radii radius, y_radius; the circle's when -1
+  int down() const { return y_radius < 0 ? radius : y_radius; }
 };
 
 // Wedges of every shape: reflex, thin, through 0 and 180 degrees, on the
@@ -413,9 +415,10 @@ TEST(FilledShapes, PieSliceFillsTheDiscWithinItsAngles) {
   }
 }
 
-// Exact pies: the inside is the filled disc's inside (what fill_ellipse
-// fills) limited to the pixels whose angle from the centre lies within the
-// arc, rays included, and the centre; the outline (arc and the two radii to
+// Exact pies: the inside is the filled disc's (or ellipse's) inside (what
+// fill_ellipse fills) limited to the pixels whose angle from the centre
+// (parametric on an ellipse: that of (dx b, dy a)) lies within the arc, rays
+// included, and the centre; the outline (arc and the two radii to
 // its reported ends) is drawn over it. The count is the inside's pixels plus
 // the outline's, and the changed rectangle holds both.
 const PieCase kExactPies[] = {
@@ -436,6 +439,12 @@ const PieCase kExactPies[] = {
     {"clipped at the bottom right", 600, 450, 0, 135, 250},
     {"largest radius of the stored quarter", 320, 240, 10, 100, 1023},
     {"one beyond it", 320, 240, 10, 100, 1024},
+    {"wide ellipse, reflex", 320, 240, 30, 300, 200, 70},
+    {"tall ellipse through 0", 320, 240, 300, 30, 60, 210},
+    {"wide ellipse on the diagonals", 320, 240, 45, 225, 150, 50},
+    {"radii with a common factor, upright rays", 320, 240, 90, 270, 120, 90},
+    {"flat ellipse beside the axis", 320, 240, 170, 200, 250, 4},
+    {"ellipse clipped at the top left", 20, 10, 200, 350, 300, 120},
 };
 
 TEST(FilledShapes, PieSliceIsTheDiscsInsideWithinItsAnglesUnderItsOutline) {
@@ -443,22 +452,24 @@ TEST(FilledShapes, PieSliceIsTheDiscsInsideWithinItsAnglesUnderItsOutline) {
   const long double degree = std::acos(-1.0L) / 180;
   for (const PieCase& c : kExactPies) {
     auto disc = blank_surface();
-    fill_ellipse(*disc, c.cx, c.cy, c.radius, c.radius, kFill, kThin);
+    fill_ellipse(*disc, c.cx, c.cy, c.radius, c.down(), kFill, kThin);
     auto outline = blank_surface();
     ArcEnds arc_ends{};
     long expected =
-        ellipse_arc(*outline, c.cx, c.cy, c.start, c.end, c.radius, c.radius, kThin, &arc_ends);
+        ellipse_arc(*outline, c.cx, c.cy, c.start, c.end, c.radius, c.down(), kThin, &arc_ends);
     expected += line(*outline, c.cx, c.cy, arc_ends.x_start, arc_ends.y_start, kThin);
     expected += line(*outline, c.cx, c.cy, arc_ends.x_end, arc_ends.y_end, kThin);
     ChangedRect box = outline->changed;
 
     auto s = blank_surface();
     ArcEnds ends{};
-    const long written = pie_slice(*s, c.cx, c.cy, c.start, c.end, c.radius, kFill, kThin, &ends);
+    const long written =
+        pie_slice(*s, c.cx, c.cy, c.start, c.end, c.radius, c.down(), kFill, kThin, &ends);
     const long double length = ((c.end - c.start) % 360 + 360) % 360;
     for (int y = 0; y < kScreenHeight; ++y)
       for (int x = 0; x < kScreenWidth; ++x) {
-        const long double dx = x - c.cx, dy_up = c.cy - y;
+        const long double dx = static_cast<long double>(x - c.cx) * c.down(),
+                          dy_up = static_cast<long double>(c.cy - y) * c.radius;
         long double offset = std::atan2(dy_up, dx) / degree - c.start;
         offset = std::fmod(std::fmod(offset, 360.0L) + 360.0L, 360.0L);
         // No pixel this near the screen comes within 1e-9 degrees of a ray

@@ -29,6 +29,12 @@ void TraceValue::append_to(std::string& line) const {
     line += trace_int(*v);
   } else if (auto* text = std::get_if<std::string_view>(&value_)) {
     line += trace_text(*text);
+  } else if (auto* b = std::get_if<bool>(&value_)) {
+    line += trace_bool(*b);
+  } else if (auto* list = std::get_if<std::span<const PointType>>(&value_)) {
+    for (const PointType& p : *list) line += trace_int(p.X) + trace_int(p.Y);
+  } else if (auto* words = std::get_if<std::span<const std::int16_t>>(&value_)) {
+    for (std::int16_t w : *words) line += trace_int(w);
   } else if (auto* image = std::get_if<TracedImage>(&value_)) {
     line += image_arg(image->bytes);
   } else {

@@ -38,6 +38,9 @@ struct TracedImage {
 class TraceValue {
  public:
   TraceValue(std::integral auto v) : value_(static_cast<long long>(v)) {}
+  TraceValue(bool v) : value_(v) {}                                  // " true" or " false"
+  TraceValue(std::span<const PointType> points) : value_(points) {}  // " X Y" each
+  TraceValue(std::span<const std::int16_t> values) : value_(values) {}
   TraceValue(std::string_view cp866) : value_(cp866) {}
   TraceValue(TracedImage image) : value_(image) {}
   TraceValue(std::span<const raster::Point> points) : value_(points) {}  // " x y" each
@@ -45,7 +48,9 @@ class TraceValue {
   void append_to(std::string& line) const;
 
  private:
-  std::variant<long long, std::string_view, TracedImage, std::span<const raster::Point>> value_;
+  std::variant<long long, std::string_view, TracedImage, std::span<const raster::Point>, bool,
+               std::span<const PointType>, std::span<const std::int16_t>>
+      value_;
 };
 
 using TraceValues = std::initializer_list<TraceValue>;

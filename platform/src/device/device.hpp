@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "device/aspect.hpp"
 #include "fonts/fonts.hpp"
 #include "graphics.hpp"
 #include "raster/raster.hpp"
@@ -30,6 +31,10 @@ struct DrawingState {
   std::uint16_t text_size = 1;  // 1-10
   int x = 0, y = 0;             // current position
   ArcCoordsType arc{};          // what GetArcCoords reports
+
+  // The viewport and the aspect ratio of circles.
+  ViewPortType view{0, 0, kScreenWidth - 1, kScreenHeight - 1, true};
+  std::uint16_t x_aspect = 10000, y_aspect = 10000;
 };
 
 struct Device {
@@ -45,8 +50,18 @@ struct Device {
   raster::FloodFiller flood;
   raster::PolygonFiller polygon;
 
-  // Where the operations draw: the whole screen, seen from its corner.
-  raster::Target target() { return {surface, raster::kWholeScreen, {0, 0}}; }
+  // Where the operations draw: the viewport, cut at its edges when it
+  // clips, at the screen's otherwise.
+  raster::Target target() {
+    const ViewPortType& v = state.view;
+    return {surface,
+            v.Clip ? raster::Rect{v.X1, v.Y1, v.X2, v.Y2} : raster::kWholeScreen,
+            {v.X1, v.Y1}};
+  }
+  // A circle's radius down, by the aspect ratio.
+  int circle_y_radius(int radius) const {
+    return vga16::circle_y_radius(radius, state.x_aspect, state.y_aspect);
+  }
   raster::Pen pen() const { return {state.color, state.line_pattern, state.thickness}; }
   // The fill of the filled shapes: solid in the fill colour, the empty
   // pattern in the background value.

@@ -46,8 +46,8 @@ void PieSlice(int x, int y, int start_angle, int end_angle, int radius) {
   Call call("PieSlice");
   Device& d = call.device;
   raster::ArcEnds ends{};
-  const long pixels =
-      raster::pie_slice(d.target(), x, y, start_angle, end_angle, radius, d.fill(), d.pen(), &ends);
+  const long pixels = raster::pie_slice(d.target(), x, y, start_angle, end_angle, radius,
+                                        d.circle_y_radius(radius), d.fill(), d.pen(), &ends);
   d.state.arc = arc_coords(x, y, ends);
   call.end({x, y, start_angle, end_angle, radius}, Charge{Work::block, pixels});
 }
@@ -55,9 +55,11 @@ void PieSlice(int x, int y, int start_angle, int end_angle, int radius) {
 void FillEllipse(int x, int y, int x_radius, int y_radius) {
   Call call("FillEllipse");
   Device& d = call.device;
+  // Equal radii make a circle, kept round by the aspect ratio.
+  const int down = x_radius == y_radius ? d.circle_y_radius(y_radius) : y_radius;
   call.end({x, y, x_radius, y_radius},
            Charge{Work::block,
-                  raster::fill_ellipse(d.target(), x, y, x_radius, y_radius, d.fill(), d.pen())});
+                  raster::fill_ellipse(d.target(), x, y, x_radius, down, d.fill(), d.pen())});
 }
 
 void FillPoly(int n, std::span<const PointType> points) {

@@ -75,16 +75,17 @@ void Rectangle(int x1, int y1, int x2, int y2) {
 void Circle(int x, int y, int radius) {
   Call call("Circle");
   Device& d = call.device;
-  call.end({x, y, radius}, Charge{Work::outline, raster::ellipse_arc(d.target(), x, y, 0, 360,
-                                                                     radius, radius, d.pen())});
+  call.end({x, y, radius},
+           Charge{Work::outline, raster::ellipse_arc(d.target(), x, y, 0, 360, radius,
+                                                     d.circle_y_radius(radius), d.pen())});
 }
 
 void Arc(int x, int y, int start_angle, int end_angle, int radius) {
   Call call("Arc");
   Device& d = call.device;
   raster::ArcEnds ends{};
-  const long pixels =
-      raster::ellipse_arc(d.target(), x, y, start_angle, end_angle, radius, radius, d.pen(), &ends);
+  const long pixels = raster::ellipse_arc(d.target(), x, y, start_angle, end_angle, radius,
+                                          d.circle_y_radius(radius), d.pen(), &ends);
   d.state.arc = arc_coords(x, y, ends);
   call.end({x, y, start_angle, end_angle, radius}, Charge{Work::outline, pixels});
 }

@@ -89,7 +89,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view dir) {
   }
   d.state = {};
   d.surface.background = 0;
-  raster::clear(d.target());
+  raster::clear(raster::Target(d.surface));
   d.surface.changed.add_all();
   set_open(d, true);
   finish(grOk);
@@ -133,7 +133,8 @@ std::int16_t GetMaxY() {
 void ClearDevice() {
   Call call("ClearDevice");
   Device& d = call.device;
-  call.end({}, Charge{Work::block, raster::clear(d.target())});
+  // The whole screen, whatever the viewport.
+  call.end({}, Charge{Work::block, raster::clear(raster::Target(d.surface))});
   d.state.x = d.state.y = 0;
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 #include "raster/arc_rule.hpp"
@@ -546,14 +547,22 @@ void fill_inside(const Curve& c, FillRow&& fill_row) {
 }
 
 // The inside of a pie slice: the pixels whose angle, seen from the centre,
-// the arc's rule keeps, and the centre itself. Along a row above or below
+// the arc's rule keeps, and the centre itself. On an ellipse of radii a and
+// b a pixel's angle is that of its offset stretched to a circle, (dx b, dy a),
+// taken with the common factor of a and b divided out, so that a circle's
+// pixels are asked about their own offsets, as the ellipse's arc asks about
+// its pixels' parametric angles. Along a row above or below
 // the centre this changes only where the row crosses a boundary ray, so a
 // row is whole stretches between those crossings; only the pixels within
 // the angle slack's reach of a crossing (a window) are decided one by one.
 // On the centre's row the centre divides it instead.
 class PieInside {
  public:
-  PieInside(const ArcRule& rule, long long radius) : rule_(rule) {
+  PieInside(const ArcRule& rule, long long a, long long b)
+      : rule_(rule), across_(stretch(b, a, b)), up_(stretch(a, a, b)) {
+    // The stretched offset of an inside pixel is shorter than this (a
+    // circle's 2 radius + 2), and this over across_ is at most 3 a + 1.
+    const double longest = static_cast<double>(a + 1) * across_ + static_cast<double>(b + 1) * up_;
     // Left of every crossing a row runs towards 180 degrees: from below
     // above the centre, from above below it. Boundaries are whole degrees,
     // so just short of 180 is kept as 179.5 is, just past it as 180.5.
@@ -564,16 +573,15 @@ class PieInside {
       if (ray.s == 0) continue;  // along the centre's row
       Half& half = ray.s > 0 ? above_ : below_;
       Crossing& x = half.rays[half.count++];
-      x.cot = ray.c / ray.s;
-      // A pixel of the inside is less than 2 radius + 2 from the centre; at
-      // a distance h along the row from the crossing it is h |s| from the
-      // ray's line, so beyond the reach its angle differs from the ray's by
-      // more than the slack. The 1e-3 pixel covers the rounding of the
-      // crossing. (Below 1 pixel for every drawable radius, so that a
-      // lattice ray's window is its one pixel on the ray.)
-      x.reach =
-          detail::kAngleSlack * kDegree * static_cast<double>(2 * radius + 2) / std::abs(ray.s) +
-          1e-3;
+      x.cot = ray.c / ray.s * up_ / across_;
+      // A pixel of the inside is stretched to less than longest from the
+      // centre; at a distance h along the row from the crossing it is
+      // stretched to h across |s| from the ray's line, so beyond the reach
+      // its angle differs from the ray's by more than the slack. The 1e-3
+      // pixel covers the rounding of the crossing. (Below 1 pixel for every
+      // drawable pair of radii, so that a lattice ray's window is its one
+      // pixel on the ray.)
+      x.reach = detail::kAngleSlack * kDegree * longest / (std::abs(ray.s) * across_) + 1e-3;
     }
   }
 
@@ -675,9 +683,15 @@ class PieInside {
             std::clamp(floor_of(cross + ray.reach), lo - 1, hi)};
   }
 
+  // r with the common factor of the radii divided out (a point has none).
+  static double stretch(long long r, long long a, long long b) {
+    const long long g = std::gcd(a, b);
+    return static_cast<double>(g == 0 ? 1 : r / g);
+  }
+
   bool keeps(long long dx, long long dy_up) const {
     if (dx == 0 && dy_up == 0) return true;
-    const double x = static_cast<double>(dx), y = static_cast<double>(dy_up);
+    const double x = static_cast<double>(dx) * across_, y = static_cast<double>(dy_up) * up_;
     return rule_.keeps(x, y, [&] {
       const int k = y >= 0 ? (x >= 0 ? 0 : 1) : (x < 0 ? 2 : 3);
       return detail::angle_in_quadrant(k, std::atan2(std::abs(y), std::abs(x)) / kDegree);
@@ -685,6 +699,7 @@ class PieInside {
   }
 
   const ArcRule& rule_;
+  double across_, up_;  // what a pixel's offset is stretched by
   Half above_, below_;
 };
 
@@ -713,16 +728,16 @@ long fill_ellipse(const Target& t, int cx, int cy, int rx, int ry, const Fill& f
   return p.finish();
 }
 
-long pie_slice(const Target& t, int cx, int cy, int start_deg, int end_deg, int radius,
+long pie_slice(const Target& t, int cx, int cy, int start_deg, int end_deg, int rx, int ry,
                const Fill& fill, const Pen& pen, ArcEnds* ends) {
   Plotter p(t);
   ArcEnds local{};
   ArcEnds& e = ends ? *ends : local;
-  if (!radii_drawable(radius, radius)) {
+  if (!radii_drawable(rx, ry)) {
     e = {cx, cy, cx, cy};
     return 0;
   }
-  const Curve c = curve_of(t, cx, cy, radius, radius);
+  const Curve c = curve_of(t, cx, cy, rx, ry);
   const ArcRange range = detail::arc_range(start_deg, end_deg);
   if (range.whole) {
     fill_inside(
@@ -732,7 +747,7 @@ long pie_slice(const Target& t, int cx, int cy, int start_deg, int end_deg, int 
     return p.finish();
   }
   const ArcRule rule(range);
-  const PieInside inside(rule, radius);
+  const PieInside inside(rule, c.a, c.b);
   fill_inside(c, [&](long long y, long long dy_up, long long xa, long long xb) {
     inside.fill_row(p, c.cx, y, dy_up, xa, xb, fill);
   });

@@ -105,8 +105,15 @@ long ellipse_arc(const Target& t, int cx, int cy, int start_deg, int end_deg, in
 // Outline in pen, inside filled with fill.
 long fill_ellipse(const Target& t, int cx, int cy, int rx, int ry, const Fill& fill,
                   const Pen& pen);
-long pie_slice(const Target& t, int cx, int cy, int start_deg, int end_deg, int radius,
+// A slice of the ellipse of radii rx, ry: its arc (parametric angles, as
+// ellipse_arc's), the two radii to the arc's ends, and the inside between.
+long pie_slice(const Target& t, int cx, int cy, int start_deg, int end_deg, int rx, int ry,
                const Fill& fill, const Pen& pen, ArcEnds* ends = nullptr);
+// A slice of the circle.
+inline long pie_slice(const Target& t, int cx, int cy, int start_deg, int end_deg, int radius,
+                      const Fill& fill, const Pen& pen, ArcEnds* ends = nullptr) {
+  return pie_slice(t, cx, cy, start_deg, end_deg, radius, radius, fill, pen, ends);
+}
 // Inside only; corners in any order.
 long bar(const Target& t, int x1, int y1, int x2, int y2, const Fill& fill);
 long clear(const Target& t);  // the clip rectangle's pixels 0
