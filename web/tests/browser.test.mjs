@@ -1,6 +1,7 @@
 // The web build's programs played in a real browser (Chromium, headless):
-// every page starts and shows its first picture with no error; the
-// gallery's play links open them; truck's
+// every page starts and shows its first picture with no error; at a stop
+// time every page's screen is the native run's, pixel for pixel (or its text
+// screen, line for line); the gallery's play links open them; truck's
 // colours on the canvas; hoops played with keys until the ball rests below
 // the net; gridmin's console panel; keys typed into randmin; focus.
 //
@@ -129,6 +130,78 @@ describe('every program', () => {
   }
 });
 
+// The demo's key script of each program (programs/catalogue.txt), for runs
+// that the browser and the native build play alike.
+function demoKeys() {
+  const keys = new Map();
+  for (const line of fs.readFileSync(path.join(root, 'programs/catalogue.txt'), 'utf8').split('\n')) {
+    if (line.startsWith('#') || !line.includes('|')) continue;
+    const fields = line.split('|').map((f) => f.trim());
+    keys.set(fields[0], fields[3]);
+  }
+  return keys;
+}
+
+// Where the runs of both builds stop: past every program's opening, short
+// enough to play all pages in the browser's real time.
+const SCREEN_AT = '4s';
+
+describe('the screen at a stop time is the native build\'s', { concurrency: 4 }, () => {
+  const keys = demoKeys();
+  for (const name of PROGRAMS) {
+    test(name, async (t) => {
+      const native = path.join(nativeBin, name);
+      if (!fs.existsSync(native)) {
+        t.skip(`no native ${name} in ${nativeBin}`);
+        return;
+      }
+      const settings = { VGA16_TIME: '10:00:00', VGA16_KEYS: keys.get(name) || '@0',
+                         VGA16_UNTIL: SCREEN_AT };
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-screen-'));
+      try {
+        execFileSync(native, [], {
+          env: { ...settings, VGA16_VIDEO: 'headless', VGA16_SNAPSHOT: path.join(dir, 'end.png'),
+                 VGA16_CONSOLE: path.join(dir, 'screen.txt') },
+          stdio: ['ignore', 'ignore', 'ignore'],
+        });
+        const page = await browser.newPage();
+        const errors = [];
+        page.on('pageerror', (e) => errors.push(e.message));
+        await page.goto(`${server.url}/${name}.html?${new URLSearchParams(settings)}`);
+        const end = await waitForEnd(page, 60000);
+        assert.equal(end.code, 0, end.text);
+        const snapshot = path.join(dir, 'end.png');
+        if (fs.existsSync(snapshot)) {
+          // The canvas against the native snapshot decoded by the browser: every pixel.
+          const differ = await page.evaluate(async (png) => {
+            const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+            const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+            const expected = new OffscreenCanvas(640, 480).getContext('2d');
+            expected.drawImage(image, 0, 0);
+            const want = expected.getImageData(0, 0, 640, 480).data;
+            const got = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 640, 480).data;
+            const wrong = [];
+            for (let i = 0; i < want.length; i += 4) {
+              if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2])
+                wrong.push(i / 4);
+            }
+            return { count: wrong.length, first: wrong.slice(0, 3).map((k) => [k % 640, Math.floor(k / 640)]) };
+          }, fs.readFileSync(snapshot).toString('base64'));
+          assert.deepEqual(differ, { count: 0, first: [] }, `${name}: pixels unlike the native snapshot`);
+        } else {
+          assert.equal(await page.evaluate(() => window.vga16Player.graphicsShown), false);
+          assert.deepEqual(await consoleLines(page),
+                           fs.readFileSync(path.join(dir, 'screen.txt'), 'utf8').split('\n'));
+        }
+        assert.deepEqual(errors, []);
+        await page.close();
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  }
+});
+
 describe('gallery', () => {
   test('the root is the gallery; each card\'s play link opens the program\'s page, which links back', async (t) => {
     const launcher = path.join(nativeBin, 'vga16');
@@ -159,7 +232,7 @@ describe('gallery', () => {
       // The folder holds only what a browser loads: pages, their code, the demos' pictures.
       const served = fs.readdirSync(dir, { recursive: true })
         .filter((f) => fs.statSync(path.join(dir, f)).isFile());
-      assert.deepEqual(served.filter((f) => !/\.(html|js|wasm|gif|png|txt)$/.test(f)), []);
+      assert.deepEqual(served.filter((f) => !/\.(html|js|wasm|gif|png|txt)(\.gz)?$/.test(f)), []);
       // The root is the gallery.
       await page.goto(`${gallery.url}/`);
       const links = await page.$$eval('a.play', (as) => as.map((a) => a.getAttribute('href')));
