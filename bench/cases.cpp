@@ -154,6 +154,8 @@ Cases make_cases() {
               false, 1, 10, 10},
              {"font0_size2_27chars", "The quick brown fox jumps", false, 2, 10, 100},
              {"trip_size2_25chars", "The quick brown fox jumps", true, 2, 10, 200}};
+  c.centred_texts = {{"font0_size2_27chars", "The quick brown fox jumps", false, 2, 320, 100},
+                     {"trip_size2_25chars", "The quick brown fox jumps", true, 2, 320, 240}};
   c.pixels = {{"4096_scattered", scattered_points(4096)}};
   return c;
 }

@@ -15,6 +15,8 @@ namespace vga16::bench {
 
 inline constexpr std::uint8_t kInk = 15;   // outlines and text
 inline constexpr std::uint8_t kFill = 14;  // insides of filled shapes
+// The patterned bars' cells: no row of them all ones or all zeros.
+inline constexpr raster::FillPattern kBarPattern{0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B};
 
 struct Segment {
   int x1, y1, x2, y2;
@@ -90,6 +92,7 @@ struct Cases {
   std::vector<FloodCase> floods;
   std::vector<ImageCase> images;
   std::vector<TextCase> texts;
+  std::vector<TextCase> centred_texts;  // x, y: the point the box is centred on
   std::vector<PixelCase> pixels;
 };
 

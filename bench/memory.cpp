@@ -79,6 +79,14 @@ void register_memory() {
         return screen[0];
       });
     });
+  // A patterned bar's bound: the same rows set as if solid.
+  for (const BlockCase& c : all.bars)
+    add_benchmark("BarPattern", c.name, kMemset, [c](benchmark::State& st) {
+      time_memory(st, ones_scene, [&](std::uint8_t* screen, long) {
+        set_block(screen, c.x1, c.y1, c.x2 - c.x1 + 1, c.y2 - c.y1 + 1, kFill);
+        return screen[0];
+      });
+    });
   add_benchmark("ClearDevice", "640x480", kMemset, [](benchmark::State& st) {
     time_memory(st, ones_scene, [](std::uint8_t* screen, long) {
       std::memset(screen, 0, kBytes);

@@ -244,6 +244,20 @@ void register_opencv() {
         return m.data[0];
       });
     });
+  // Centred the OpenCV way: getTextSize, then putText from the baseline.
+  for (const TextCase& c : all.centred_texts)
+    add_benchmark("CentredText", c.name, kOpenCv, [c](benchmark::State& st) {
+      const int font = c.stroked ? cv::FONT_HERSHEY_TRIPLEX : cv::FONT_HERSHEY_PLAIN;
+      const int cap = c.stroked ? 20 : 7 * c.size;
+      const double scale = hershey_scale(font, cap);
+      time_opencv(st, nullptr, [&](cv::Mat& m, long) {
+        int baseline = 0;
+        const cv::Size size = cv::getTextSize(c.text, font, scale, 1, &baseline);
+        const cv::Point origin(c.x - size.width / 2, c.y + size.height / 2);
+        cv::putText(m, c.text, origin, font, scale, kInkValue, 1, cv::LINE_8);
+        return m.data[0];
+      });
+    });
   for (const PixelCase& c : all.pixels) {
     add_benchmark("PutPixel", c.name, kOpenCv, [c](benchmark::State& st) {
       const cv::Rect screen(0, 0, kScreenWidth, kScreenHeight);

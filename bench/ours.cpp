@@ -133,6 +133,12 @@ void register_ours() {
       time_ours(st, ones_scene,
                 [&](Surface& s, long) { return raster::bar(s, c.x1, c.y1, c.x2, c.y2, kFill); });
     });
+  for (const BlockCase& c : all.bars)
+    add_benchmark("BarPattern", c.name, kOurs, [c](benchmark::State& st) {
+      const raster::Fill fill(kFill, kBarPattern);
+      time_ours(st, ones_scene,
+                [&](Surface& s, long) { return raster::bar(s, c.x1, c.y1, c.x2, c.y2, fill); });
+    });
   add_benchmark("ClearDevice", "640x480", kOurs, [](benchmark::State& st) {
     time_ours(st, ones_scene, [](Surface& s, long) { return raster::clear(s); });
   });
@@ -174,6 +180,16 @@ void register_ours() {
       const fonts::StrokeFont* font = c.stroked ? &trip_font() : nullptr;
       time_ours(st, nullptr, [&](Surface& s, long) {
         return fonts::draw_text(s, c.x, c.y, c.text, font, c.size, kInk);
+      });
+    });
+  // Centred as SetTextJustify(CenterText, CenterText) places it: the box
+  // measured, then the text drawn from its corner.
+  for (const TextCase& c : all.centred_texts)
+    add_benchmark("CentredText", c.name, kOurs, [c](benchmark::State& st) {
+      const fonts::TextStyle style{c.stroked ? &trip_font() : nullptr, c.size};
+      time_ours(st, nullptr, [&](Surface& s, long) {
+        const int w = fonts::text_width(c.text, style), h = fonts::text_height(style);
+        return fonts::draw_text(s, c.x - w / 2, c.y - h / 2, c.text, style, kInk);
       });
     });
   for (const PixelCase& c : all.pixels) {

@@ -50,8 +50,9 @@ bool init_device() {
   return vga16::GraphResult() == vga16::grOk;
 }
 
+// Within the lines of the mode in force.
 bool on_screen(long long x, long long y) {
-  return x >= 0 && x < vga16::kScreenWidth && y >= 0 && y < vga16::kScreenHeight;
+  return x >= 0 && x < vga16::kScreenWidth && y >= 0 && y < vga16::device().lines();
 }
 
 class CallSequence {
@@ -260,15 +261,15 @@ class CallSequence {
     GetImage(x1, y1, x2, y2, image_);
     expect(GraphResult() == grOk, "a buffer of ImageSize bytes takes its image");
     const int px = coordinate(), py = coordinate();
-    const auto before = device().surface.pixels;
+    const auto before = device().active().pixels;
     PutImage(px, py, image_, XORPut);
     PutImage(px, py, image_, XORPut);
-    expect(device().surface.pixels == before, "two exclusive-or puts restore the screen");
+    expect(device().active().pixels == before, "two exclusive-or puts restore the screen");
     const int left = std::min(x1, x2), top = std::min(y1, y2);
     const int right = std::max(x1, x2), bottom = std::max(y1, y2);
     if (on_screen(left, top) && on_screen(right, bottom)) {
       PutImage(left, top, image_, NormalPut);
-      expect(device().surface.pixels == before, "a capture put back at its place changes nothing");
+      expect(device().active().pixels == before, "a capture put back at its place changes nothing");
     }
   }
 

@@ -17,6 +17,28 @@ std::string read_file(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Whether the trace shows a Sound call with a tone (not Sound 0).
+bool made_sound(const std::filesystem::path& trace) {
+  std::ifstream in(trace);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto name = line.find(' ');
+    if (name == std::string::npos) continue;
+    const std::string_view call = std::string_view(line).substr(name + 1);
+    if (call.starts_with("Sound ") && call != "Sound 0") return true;
+  }
+  return false;
+}
+
+// Copies `from` to `to` as an output file (whole or not at all).
+bool copy_as_output(const std::filesystem::path& from, const std::filesystem::path& to,
+                    std::string* why) {
+  files::OutputFile out;
+  if (!out.open(to.string(), why)) return false;
+  out.write(read_file(from));
+  return out.commit(why);
+}
+
 // The clock of the trace's last line: how long the run lasted in program time.
 double last_clock_seconds(const std::filesystem::path& trace) {
   std::ifstream in(trace);
@@ -62,6 +84,10 @@ std::string card(const ProgramEntry& p, const std::filesystem::path& dir, bool o
   else
     html << "<img src=\"" << output_name(p) << "\" width=\"640\" height=\"480\" alt=\"" << p.name
          << "\">\n";
+  // The demo's sound, where the program made one.
+  const std::string sound = wav_beside(output_name(p)).string();
+  if (ok && std::filesystem::exists(dir / sound))
+    html << "<audio controls src=\"" << sound << "\"></audio>\n";
   html << "<h2>" << p.name << "</h2>\n<p>" << html_escaped(p.description) << "</p>\n"
        << "<code>vga16 run " << p.name << "</code>\n";
   // The web build's page of the program, where it was installed into the gallery's web/.
@@ -99,32 +125,55 @@ a.play { margin-left: 1em; padding: 0.2em 1em; background: #264; color: #fff;
 
 }  // namespace
 
-DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path& output) {
+std::filesystem::path wav_beside(const std::filesystem::path& output) {
+  std::filesystem::path wav = output;
+  wav.replace_extension(".wav");
+  if (wav == output) wav += ".wav";
+  return wav;
+}
+
+DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path& output,
+                       const RunSettings* logged) {
   DemoResult result;
   std::filesystem::path trace = output;
   trace += ".trace";
   std::filesystem::path log = output;
   log += ".log";
+  // The sound goes to a file of the launcher's first, and beside the output
+  // only when the program made a sound.
+  std::filesystem::path sound = output;
+  sound += ".sound.wav";
   RunSettings s;
+  if (logged) {
+    s = *logged;
+  } else {
+    s.time = kDemoTime;
+    s.speed = "period";
+    if (!program.demo.keys.empty())
+      s.keys = std::string(program.demo.keys);
+    else
+      s.keys = "@0";  // no keys at all: neither the terminal nor standard input
+    if (!program.demo.until.empty()) s.until = std::string(program.demo.until);
+  }
   s.headless = true;
   s.input_from_null = true;
-  s.time = kDemoTime;
-  s.speed = "period";
-  if (!program.demo.keys.empty())
-    s.keys = std::string(program.demo.keys);
-  else
-    s.keys = "@0";  // no keys at all: neither the terminal nor standard input
-  if (!program.demo.until.empty()) s.until = std::string(program.demo.until);
   (program.text_mode ? s.console : s.record) = output.string();
   s.trace = trace.string();
+  s.audio = sound.string();
   s.output_log = log;
 
   int code = run_program(program.name, s, result.error);
   result.program_seconds = last_clock_seconds(trace);
+  const bool sounded = code == 0 && made_sound(trace);
   std::string messages = read_file(log);
+  std::string sound_error;
+  if (sounded && !copy_as_output(sound, wav_beside(output), &sound_error))
+    result.error = "its sound not written: " + sound_error;
   std::error_code ignored;
   std::filesystem::remove(trace, ignored);
   std::filesystem::remove(log, ignored);
+  std::filesystem::remove(sound, ignored);
+  if (!sound_error.empty()) return result;
   if (code != 0) {
     if (result.error.empty()) result.error = "exit code " + std::to_string(code);
     if (!messages.empty()) result.error += "; the program said:\n" + messages;
@@ -134,6 +183,7 @@ DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path&
     result.error = "the run left no " + output.filename().string();
     return result;
   }
+  if (sounded) result.sound = wav_beside(output);
   result.ok = true;
   return result;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalogue.hpp"
+#include "program_runner.hpp"
 
 namespace vga16::launcher {
 
@@ -13,13 +14,20 @@ inline constexpr const char* kDemoTime = "10:00:00";
 
 struct DemoResult {
   bool ok = false;
-  double program_seconds = 0;  // the run's clock at its last call
-  std::string error;           // why it failed, with the program's own messages
+  double program_seconds = 0;   // the run's clock at its last call
+  std::string error;            // why it failed, with the program's own messages
+  std::filesystem::path sound;  // its WAV, when the program made a sound
 };
 
+// Where a demo's sound goes: the output's name with .wav for its extension.
+std::filesystem::path wav_beside(const std::filesystem::path& output);
+
 // Runs the program's demo headless, recording it to `output` (a GIF, or the text screen for
-// a console program).
-DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path& output);
+// a console program), and its sound to wav_beside(output) when the program made one. With
+// `logged`, the settings of a logged run (its keys, time, speed and stop) stand in for the
+// demo's own.
+DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path& output,
+                       const RunSettings* logged = nullptr);
 
 // Records every program into `dir` and writes dir/index.html; reports progress on standard
 // error. Returns the number of programs that failed.

@@ -2,15 +2,18 @@
 // the gallery page.
 //   vga16 [list]                     the programs, one line each
 //   vga16 run NAME [options]         run a program (its exit code is the launcher's)
-//   vga16 record NAME [-o FILE]      record its demo run headless
+//   vga16 record NAME [-o FILE] [--keys LOG]  record its demo run (or a logged run) headless
+//   vga16 replay LOG [options]       run a logged run again, headless or in the window
 //   vga16 gallery [DIR]              record every demo and write DIR/index.html
 // Exit codes: the program's own for run; 0 done, 1 a recording failed, 2 a wrong word.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "catalogue.hpp"
 #include "gallery.hpp"
+#include "logged_run.hpp"
 #include "program_runner.hpp"
 #include "settings/settings.hpp"
 
@@ -63,12 +66,29 @@ int main(int argc, char** argv) {
   run->add_option("--record", run_settings.record, "record the run to FILE.gif");
   run->add_option("--snapshot", run_settings.snapshot, "write the last screen to FILE.png");
   run->add_flag("--headless", run_settings.headless, "no window: the screen is kept in memory");
+  run->add_option("--trace", run_settings.trace, "write the call trace to FILE");
+  run->add_option("--keylog", run_settings.keylog, "write the run's keys to FILE, for replay");
+
+  std::string replay_log;
+  RunSettings replay_outputs;
+  bool replay_window = false;
+  CLI::App* replay = app.add_subcommand("replay", "run a logged run again with its settings");
+  replay->add_option("LOG", replay_log, "the key log (VGA16_KEYLOG, vga16 run --keylog)")
+      ->required();
+  replay->add_flag("--window", replay_window, "in the window, paced as the run was");
+  replay->add_option("--record", replay_outputs.record, "record the run to FILE.gif");
+  replay->add_option("--snapshot", replay_outputs.snapshot, "write the last screen to FILE.png");
+  replay->add_option("--trace", replay_outputs.trace, "write the call trace to FILE");
+  replay->add_option("--scale", replay_outputs.scale, "the window's scale, 1 to 8")
+      ->check(CLI::Range(1, 8));
 
   std::string record_name, record_output;
   CLI::App* record = app.add_subcommand("record", "record a program's demo run headless");
   record->add_option("NAME", record_name, "the program")->required();
   record->add_option("-o,--output", record_output,
                      "the file (default NAME.gif; NAME.txt for a text-mode program)");
+  std::string record_keys;
+  record->add_option("--keys", record_keys, "a key log of NAME: record that run, not the demo");
 
   std::string gallery_dir = "gallery";
   CLI::App* gallery = app.add_subcommand("gallery", "record every demo and write a web page");
@@ -94,17 +114,52 @@ int main(int argc, char** argv) {
   if (*record) {
     const ProgramEntry* p = program_named(record_name);
     if (!p) return kUsageError;
+    std::optional<LoggedRun> logged;
+    if (!record_keys.empty()) {
+      std::string why;
+      logged = read_logged_run(record_keys, &why);
+      if (!logged) {
+        std::fprintf(stderr, "vga16: %s\n", why.c_str());
+        return kUsageError;
+      }
+      if (logged->program != p->name) {
+        std::fprintf(stderr, "vga16: %s is a key log of %s, not of %s\n", record_keys.c_str(),
+                     logged->program.c_str(), record_name.c_str());
+        return kUsageError;
+      }
+    }
     if (record_output.empty())
       record_output = std::string(p->name) + (p->text_mode ? ".txt" : ".gif");
-    DemoResult r = record_demo(*p, record_output);
+    DemoResult r = record_demo(*p, record_output, logged ? &logged->settings : nullptr);
     if (!r.ok) {
       std::fprintf(stderr, "vga16: recording %s failed: %s\n", record_name.c_str(),
                    r.error.c_str());
       return kFailed;
     }
-    std::fprintf(stderr, "vga16: recorded %.1f s of %s to %s\n", r.program_seconds,
-                 record_name.c_str(), record_output.c_str());
+    std::fprintf(stderr, "vga16: recorded %.1f s of %s to %s%s%s\n", r.program_seconds,
+                 record_name.c_str(), record_output.c_str(), r.sound.empty() ? "" : " and ",
+                 r.sound.c_str());
     return 0;
+  }
+  if (*replay) {
+    std::string why;
+    std::optional<LoggedRun> logged = read_logged_run(replay_log, &why);
+    if (!logged) {
+      std::fprintf(stderr, "vga16: %s\n", why.c_str());
+      return kUsageError;
+    }
+    if (!program_named(logged->program)) return kUsageError;
+    RunSettings& s = logged->settings;
+    s.record = replay_outputs.record;
+    s.snapshot = replay_outputs.snapshot;
+    s.trace = replay_outputs.trace;
+    s.scale = replay_outputs.scale;
+    const bool no_video = std::any_of(s.more.begin(), s.more.end(),
+                                      [](const auto& m) { return m.first == "VGA16_VIDEO"; });
+    if (!no_video) s.more.emplace_back("VGA16_VIDEO", replay_window ? "window" : "headless");
+    std::string error = exec_program(logged->program, s);
+    std::fprintf(stderr, "vga16: %s\n", error.c_str());
+    return kFailed;
   }
   if (*gallery) return write_gallery(gallery_dir) == 0 ? 0 : kFailed;
   list_programs();

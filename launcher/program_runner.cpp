@@ -14,26 +14,40 @@ extern char** environ;
 namespace vga16::launcher {
 namespace {
 
+// A setting that changes what a program does, or which keys it gets.
+bool decides_the_run(std::string_view name) {
+  for (std::string_view n :
+       {"VGA16_TIME", "VGA16_SPEED", "VGA16_UNTIL", "VGA16_KEYS", "VGA16_VIDEO", "VGA16_KEYLOG"})
+    if (name == n) return true;
+  return name.starts_with("VGA16_DRIVE_");
+}
+
 // The launcher's environment with each chosen setting put in (replacing one already set).
 std::vector<std::string> environment_for(const RunSettings& s) {
   std::vector<std::pair<const char*, const std::optional<std::string>*>> chosen = {
       {"VGA16_SPEED", &s.speed},     {"VGA16_SCALE", &s.scale},   {"VGA16_KEYS", &s.keys},
       {"VGA16_UNTIL", &s.until},     {"VGA16_RECORD", &s.record}, {"VGA16_SNAPSHOT", &s.snapshot},
       {"VGA16_CONSOLE", &s.console}, {"VGA16_TRACE", &s.trace},   {"VGA16_TIME", &s.time}};
+  chosen.push_back({"VGA16_AUDIO", &s.audio});
   std::optional<std::string> video;
   if (s.headless) video = "headless";
   chosen.push_back({"VGA16_VIDEO", &video});
 
+  chosen.push_back({"VGA16_KEYLOG", &s.keylog});
+
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string_view entry(*e);
-    bool replaced = false;
+    bool replaced = s.only_given && decides_the_run(entry.substr(0, entry.find('=')));
     for (auto& [name, value] : chosen)
       if (value->has_value() && entry.starts_with(std::string(name) + "=")) replaced = true;
+    for (auto& [name, value] : s.more)
+      if (entry.starts_with(name + "=")) replaced = true;
     if (!replaced) env.emplace_back(entry);
   }
   for (auto& [name, value] : chosen)
     if (value->has_value()) env.push_back(std::string(name) + "=" + **value);
+  for (auto& [name, value] : s.more) env.push_back(name + "=" + value);
   return env;
 }
 

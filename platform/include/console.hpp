@@ -1,4 +1,4 @@
-// The console services every program uses: the 80 x 25 text screen, number
+// The console services every program uses: the text screen, number
 // output and input, the keyboard, Delay, the time of day, random numbers,
 // program end, and the few arithmetic helpers of the original language.
 //
@@ -47,8 +47,9 @@ constexpr RealField Field(double value, int width, int decimals) {
   return {value, width, decimals};
 }
 
+// Clears the window in TextAttr and puts the cursor at its top left.
 void ClrScr();
-// Column x, row y, from 1; a position off the 80 x 25 screen is ignored.
+// Column x, row y of the window, from 1; a position outside it is ignored.
 void GotoXY(int x, int y);
 
 namespace detail {
@@ -118,6 +119,47 @@ void WriteLn(const Items&... items) {
 String Str(long long value, int width = 0);
 String Str(double value, int width, int decimals);
 
+// ---- Colours, text windows and text modes ---------------------------------
+
+// The text colours; Blink added to a foreground makes it blink.
+inline constexpr std::uint8_t Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5,
+                              Brown = 6, LightGray = 7, DarkGray = 8, LightBlue = 9,
+                              LightGreen = 10, LightCyan = 11, LightRed = 12, LightMagenta = 13,
+                              Yellow = 14, White = 15, Blink = 128;
+// The text modes: 40 x 25, 80 x 25, and Font8x8 added for 50 rows.
+inline constexpr std::uint16_t BW40 = 0, C40 = 1, BW80 = 2, C80 = 3, Font8x8 = 256;
+
+// The attribute every character written takes: foreground in bits 0-3,
+// background in bits 4-6, blink in bit 7. Light grey on black at start.
+inline std::uint8_t TextAttr = 0x07;
+// The text mode in force (set by TextMode).
+inline std::uint16_t LastMode = C80;
+
+// Foreground 0-15, plus Blink; background 0-7.
+void TextColor(int color);
+void TextBackground(int color);
+// Set or clear the foreground's bright bit; NormVideo: light grey on black.
+void HighVideo();
+void LowVideo();
+void NormVideo();
+
+// The window that output, GotoXY, ClrScr and scrolling keep to, in screen
+// columns and rows from 1; corners off the screen or in the wrong order are
+// ignored. The cursor goes to its top left.
+void Window(int x1, int y1, int x2, int y2);
+// The cursor's column and row inside the window, from 1.
+std::uint8_t WhereX();
+std::uint8_t WhereY();
+// Blanks in TextAttr from the cursor to the window's right edge.
+void ClrEol();
+// A blank line at the cursor's row, the rows below moving down; and the
+// cursor's row taken out, the rows below moving up.
+void InsLine();
+void DelLine();
+// BW40/C40 40 x 25, BW80/C80 80 x 25, plus Font8x8 50 rows; the whole
+// screen becomes the window, cleared. Other modes are ignored.
+void TextMode(int mode);
+
 // ---- Console input -------------------------------------------------------
 
 // Read the next blank-separated number; when no unread input is left, the
@@ -150,6 +192,13 @@ void Randomize();
 std::uint16_t Random(std::uint16_t n);
 // In [0, 1).
 double Random();
+
+// ---- The speaker --------------------------------------------------------------
+
+// Starts a square wave of hz hertz on the speaker (0: silence).
+void Sound(std::uint16_t hz);
+// Stops it.
+void NoSound();
 
 // ---- Program end and run-time errors ----------------------------------------
 

@@ -257,7 +257,8 @@ void DrawStateReport(int col, int row) {
   SetColor(13);
   OutTextXY(Left(col) + 6, Top(row) + 30, "Color " + Str(GetColor()));
   OutTextXY(Left(col) + 6, Top(row) + 42, "BkColor " + Str(GetBkColor()));
-  SetTextStyle(10, HorizDir, 1);  // no such font file: an error, and font 0 size 1
+  // A font whose file is not there: an error, and font 0 size 1.
+  SetTextStyle(InstallUserFont("NOFONT.CHR"), HorizDir, 1);
   const std::int16_t code = GraphResult();
   OutTextXY(Left(col) + 6, Top(row) + 54, "Result " + Str(code));
   OutTextXY(Left(col) + 6, Top(row) + 66, GraphErrorMsg(code));

@@ -188,7 +188,8 @@ TEST(Terminal, CtrlZGivesTheTerminalBackAndFgTakesRawModeAgain) {
     const char* shown_before;  // written before Ctrl+Z
     const char* redrawn;       // written after fg
     const char* typed_after;
-    const char* last;  // what the block writes at its end
+    const char* last;          // what the block writes at its end
+    const char* at_stop = "";  // written when the job stops
   };
   const Case cases[] = {
       {"a screen of placed text",
@@ -208,6 +209,18 @@ TEST(Terminal, CtrlZGivesTheTerminalBackAndFgTakesRawModeAgain) {
          WriteLn("v=", v);
        },
        "12", "number? 12", "\r\x1b[Knumber? 12", "3\r", "v=123"},
+      // The shell gets the terminal in its own colours; after fg the screen
+      // is drawn again in the program's.
+      {"a coloured screen",
+       [] {
+         TextBackground(Blue);
+         GotoXY(3, 2);
+         Write("hue");
+         ReadKey();
+         Write("!");
+       },
+       "", "hue", "\x1b[0m\x1b[H\x1b[2J\x1b[2;1H  \x1b[0;37;44mhue\x1b[2;6H", "x", "!",
+       "hue\x1b[0m"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -219,6 +232,7 @@ TEST(Terminal, CtrlZGivesTheTerminalBackAndFgTakesRawModeAgain) {
     job.type("\x1a");  // Ctrl+Z
     const std::size_t stopped = job.wait_for_output("[1]+ Stopped");
     ASSERT_NE(stopped, std::string::npos) << job.out();
+    EXPECT_LT(job.out().find(c.at_stop), stopped) << job.out();
     EXPECT_TRUE(cooked(job.terminal_mode()));
     job.type("fg\r");
     const std::size_t echoed = job.wait_for_output("fg\r\n", stopped);

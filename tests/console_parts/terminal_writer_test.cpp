@@ -96,3 +96,93 @@ TEST(TerminalWriter, RedrawShowsTheScreenAgain) {
 
 }  // namespace
 }  // namespace vga16::console
+
+namespace vga16::console {
+namespace {
+
+// A sequence of attribute changes: a sequence goes out only where the
+// attribute differs from the one in force, the nearest of the terminal's 16
+// colours (brown as dark yellow, dark grey as bright black), blink as blink,
+// and light grey on black as the terminal's own colours.
+TEST(TerminalWriter, ColoursGoOutAsSgrOnlyWhenTheAttributeChanges) {
+  struct Step {
+    std::uint8_t attr;
+    const char* text;
+    const char* bytes;
+  };
+  const Step steps[] = {
+      {0x07, "a", "a"},  // the terminal's own colours: nothing to say
+      {0x1E, "b", "\x1b[0;93;44mb"},
+      {0x1E, "c", "c"},
+      {0x47, "d", "\x1b[0;37;41md"},
+      {0x06, "e", "\x1b[0;33;40me"},
+      {0x08, "f", "\x1b[0;90;40mf"},
+      {0xF1, "g", "\x1b[0;34;47;5mg"},
+      {0x63, "h", "\x1b[0;36;43mh"},
+      {0x25, "i", "\x1b[0;35;42mi"},
+      {0x52, "j", "\x1b[0;32;45mj"},
+      {0x3D, "k", "\x1b[0;95;46mk"},
+      {0x07, "l", "\x1b[0ml"},
+  };
+  Output out;
+  TerminalWriter writer = out.writer(true);
+  std::string expected;
+  for (const Step& s : steps) {
+    writer.attribute(s.attr);
+    writer.text(s.text);
+    expected += s.bytes;
+    EXPECT_EQ(writer.coloured(), s.attr != kNormalAttribute) << s.text;
+  }
+  EXPECT_EQ(out.bytes, expected);
+  writer.reset_attribute();  // already the terminal's own
+  EXPECT_EQ(out.bytes, expected);
+  writer.attribute(0x9C);
+  writer.reset_attribute();
+  EXPECT_EQ(out.bytes, expected + "\x1b[0;91;44;5m\x1b[0m");
+}
+
+TEST(TerminalWriter, PlainStreamCarriesNoColoursOrCellDrawing) {
+  Output out;
+  TerminalWriter writer = out.writer(false);
+  TextScreen screen;
+  screen.put('x', 0x1E);
+  writer.attribute(0x1E);
+  writer.text("x");
+  writer.draw_cells(screen, 1, 1, 1, 80);
+  writer.reset_attribute();
+  writer.redraw(screen);
+  EXPECT_EQ(out.bytes, "x");
+  EXPECT_FALSE(writer.coloured());
+}
+
+// Cells are drawn where they stand, each in its attribute, and the cursor
+// goes back where the screen has it.
+TEST(TerminalWriter, CellsAreDrawnInPlaceInTheirAttributes) {
+  Output out;
+  TerminalWriter writer = out.writer(true);
+  TextScreen screen;
+  ASSERT_TRUE(screen.set_window(3, 2, 5, 3));
+  for (char c : std::string("ab")) screen.put(static_cast<std::uint8_t>(c), 0x1E);
+  screen.put('c', 0x07);
+  writer.draw_cells(screen, 2, 3, 3, 5);
+  EXPECT_EQ(out.bytes, "\x1b[2;3H\x1b[0;93;44mab\x1b[0mc\x1b[3;3H   \x1b[3;3H");
+}
+
+// Drawn again after a stop, a placed screen shows its colours too, blanks of
+// a colour of their own among them, and the attribute in force is given back.
+TEST(TerminalWriter, RedrawShowsTheColoursOfTheCells) {
+  Output out;
+  TerminalWriter writer = out.writer(true);
+  TextScreen screen;
+  screen.put('x', 0x1E);
+  ASSERT_TRUE(screen.goto_xy(3, 2));
+  screen.put(' ', 0x10);
+  writer.move_to(1, 1);
+  out.bytes.clear();
+  writer.redraw(screen);
+  EXPECT_EQ(out.bytes,
+            "\x1b[H\x1b[2J\x1b[1;1H\x1b[0;93;44mx\x1b[2;1H\x1b[0m  \x1b[0;30;44m \x1b[0m\x1b[2;4H");
+}
+
+}  // namespace
+}  // namespace vga16::console

@@ -26,9 +26,12 @@ TEST_F(DeviceTest, AFramesValue0ShowsTheBackgroundAndTheOtherValuesTheirStandard
   }
   EXPECT_EQ(kPalette[0], (Rgb{0, 0, 0}));
   EXPECT_EQ(kPalette[12], (Rgb{255, 85, 85}));
-  // Every background, by the function that makes a frame's colours.
-  for (int b = 0; b < 16; ++b)
-    EXPECT_EQ(frame_colours(static_cast<std::uint8_t>(b))[0], kPalette[b]);
+  // Every background in turn, each back to black first.
+  for (int b = 0; b < 16; ++b) {
+    SetBkColor(0);
+    SetBkColor(b);
+    EXPECT_EQ(peek_frame().colours[0], kPalette[b]) << "background " << b;
+  }
 }
 
 TEST_F(DeviceTest, AFramesChangedRectangleIsTakenOnceAndPeekingLeavesIt) {

@@ -61,9 +61,10 @@ TEST_F(DeviceTest, DriversAndModes) {
     std::int16_t driver, mode;
     std::int16_t code, driver_after, mode_after;
   } cases[] = {
-      {Detect, 0, grOk, VGA, VGAHi},   {Detect, 7, grOk, VGA, VGAHi},
-      {VGA, VGAHi, grOk, VGA, VGAHi},  {VGA, 0, grInvalidMode, VGA, 0},
-      {VGA, 1, grInvalidMode, VGA, 1}, {VGA, 3, grInvalidMode, VGA, 3},
+      {Detect, 0, grOk, VGA, VGAHi},     {Detect, 7, grOk, VGA, VGAHi},
+      {VGA, VGAHi, grOk, VGA, VGAHi},    {VGA, VGALo, grOk, VGA, VGALo},
+      {VGA, VGAMed, grOk, VGA, VGAMed},  {VGA, 3, grInvalidMode, VGA, 3},
+      {VGA, -1, grInvalidMode, VGA, -1},
   };
   for (const auto& c : cases) {
     const auto root = drive_with_data("modes");
@@ -168,7 +169,7 @@ TEST_F(DeviceTest, AMissingOrDamagedFontGivesAnErrorAndTheBitmapFontAtSize1) {
     OutTextXY(50, 60, "Hi");
     auto expected = std::make_unique<Surface>();
     fonts::draw_text(*expected, 50, 60, "Hi", nullptr, 1, 15);
-    EXPECT_EQ(device().surface.pixels, expected->pixels) << c.name << ": not font 0 size 1";
+    EXPECT_EQ(device().active().pixels, expected->pixels) << c.name << ": not font 0 size 1";
   }
   EXPECT_EQ(GraphErrorMsg(grFontNotFound), "Font file not found");
   // A font number with no file at all is an error of its own.
@@ -179,7 +180,7 @@ TEST_F(DeviceTest, AMissingOrDamagedFontGivesAnErrorAndTheBitmapFontAtSize1) {
   OutTextXY(50, 60, "Hi");
   auto expected = std::make_unique<Surface>();
   fonts::draw_text(*expected, 50, 60, "Hi", nullptr, 1, 15);
-  EXPECT_EQ(device().surface.pixels, expected->pixels) << "not font 0 size 1";
+  EXPECT_EQ(device().active().pixels, expected->pixels) << "not font 0 size 1";
 }
 
 TEST_F(DeviceTest, StrokedFontsComeFromTheDriverDirectory) {

@@ -83,7 +83,8 @@ TEST(OperationsRun, TheTraceHasOneLineInItsFormatPerCallOfTheProgram) {
   EXPECT_TRUE(has(R"(InitGraph 0 0 "c:\\bp\\bgi" = 9 2)"));
   EXPECT_TRUE(has("GetMaxX = 639"));
   EXPECT_TRUE(has("SetColor 20"));
-  EXPECT_TRUE(has("SetTextStyle 10 0 1"));
+  EXPECT_TRUE(has(R"(InstallUserFont "NOFONT.CHR" = 11)"));
+  EXPECT_TRUE(has("SetTextStyle 11 0 1"));
   EXPECT_TRUE(has("GraphResult = -8"));
   EXPECT_TRUE(has(R"(GraphErrorMsg -8 = "Font file not found")"));
   EXPECT_TRUE(has(R"(OutTextXY 486 258 "Привет, мир!")"));

@@ -108,13 +108,13 @@ TEST_F(DeviceTest, GetImageRefusesABufferTooSmallAndPutImageRestoresWithExclusiv
   ImageBuffer image(size);
   GetImage(5, 5, 35, 25, image);
   EXPECT_EQ(GraphResult(), grOk);
-  const auto before = device().surface.pixels;
+  const auto before = device().active().pixels;
   PutImage(200, 300, image, XORPut);
   EXPECT_EQ(GetPixel(210, 310), 9);
   PutImage(200, 300, image, XORPut);
-  EXPECT_EQ(device().surface.pixels, before);
+  EXPECT_EQ(device().active().pixels, before);
   PutImage(630, 300, image, NormalPut);  // would end right of x 639
-  EXPECT_EQ(device().surface.pixels, before);
+  EXPECT_EQ(device().active().pixels, before);
 }
 
 TEST_F(DeviceTest, GetArcCoordsGivesTheLastArcsCentreAndEnds) {
@@ -215,24 +215,25 @@ TEST_F(DeviceTest, CurvesAndTheirFilledShapesIgnoreTheLinePattern) {
     ClearDevice();
     SetLineStyle(SolidLn, 0, thickness);
     draw_curves();
-    const auto solid = std::make_unique<Surface>(device().surface);
+    const auto solid = std::make_unique<Surface>(device().active());
     ClearDevice();
     SetLineStyle(DottedLn, 0, thickness);
     draw_curves();
-    EXPECT_EQ(device().surface.pixels, solid->pixels) << "thickness " << thickness;
+    EXPECT_EQ(device().active().pixels, solid->pixels) << "thickness " << thickness;
   }
 }
 
-// Sizes are kept from 1 to 10; the 8 x 8 font scales by all of them, a
-// stroked font draws the sizes above 4 as 4.
-TEST_F(DeviceTest, TextSizesAreKeptFrom1To10AndStrokedFontsStopAt4) {
+// Sizes are kept from 1 to 10 and every font scales by all of them; size 0
+// is the user size (1/1 until SetUserCharSize: size 4's metrics), which the
+// 8 x 8 font draws at size 1.
+TEST_F(DeviceTest, TextSizesAreKeptFrom1To10AndSizeZeroIsTheUserSize) {
   ASSERT_EQ(init_ok(), grOk);
   struct SizeCase {
     std::uint16_t font, asked;
     int drawn;
   } cases[] = {
       {DefaultFont, 0, 1}, {DefaultFont, 3, 3}, {DefaultFont, 10, 10}, {DefaultFont, 99, 10},
-      {TriplexFont, 0, 1}, {TriplexFont, 4, 4}, {TriplexFont, 9, 4},   {SmallFont, 65535, 4},
+      {TriplexFont, 0, 0}, {TriplexFont, 4, 4}, {TriplexFont, 9, 9},   {SmallFont, 65535, 10},
   };
   for (const auto& c : cases) {
     ClearDevice();
@@ -243,7 +244,7 @@ TEST_F(DeviceTest, TextSizesAreKeptFrom1To10AndStrokedFontsStopAt4) {
         c.font == DefaultFont ? nullptr : device().stroke_fonts[c.font].get();
     auto expected = std::make_unique<Surface>();
     fonts::draw_text(*expected, 5, 5, "Ag", font, c.drawn, 15);
-    EXPECT_EQ(device().surface.pixels, expected->pixels) << c.font << " size " << c.asked;
+    EXPECT_EQ(device().active().pixels, expected->pixels) << c.font << " size " << c.asked;
   }
 }
 

@@ -20,7 +20,7 @@ std::vector<std::string> screen(int x0, int y0, int w, int h) {
   std::vector<std::string> rows;
   for (int y = y0; y < y0 + h; ++y) {
     std::string row;
-    for (int x = x0; x < x0 + w; ++x) row += "0123456789ABCDEF"[device().surface.row(y)[x]];
+    for (int x = x0; x < x0 + w; ++x) row += "0123456789ABCDEF"[device().active().row(y)[x]];
     rows.push_back(row);
   }
   return rows;
@@ -77,10 +77,10 @@ TEST_F(DeviceTest, DrawPolyDrawsEachSideAsALineInTheLineStyle) {
       ClearDevice();
       for (int i = 0; i + 1 < 5; ++i)
         Line(zigzag[i].X, zigzag[i].Y, zigzag[i + 1].X, zigzag[i + 1].Y);
-      const auto lines = std::make_unique<Surface>(device().surface);
+      const auto lines = std::make_unique<Surface>(device().active());
       ClearDevice();
       DrawPoly(5, std::span<const PointType>(zigzag));
-      EXPECT_EQ(device().surface.pixels, lines->pixels) << style << " " << thickness;
+      EXPECT_EQ(device().active().pixels, lines->pixels) << style << " " << thickness;
     }
 }
 
@@ -106,13 +106,13 @@ TEST_F(DeviceTest, SectorIsAnEllipticPieSliceReportingItsEnds) {
   // Equal radii: a PieSlice's pixels and ends.
   ClearDevice();
   Sector(300, 250, 30, 300, 70, 70);
-  const auto sector = std::make_unique<Surface>(device().surface);
+  const auto sector = std::make_unique<Surface>(device().active());
   GetArcCoords(a);
   ClearDevice();
   PieSlice(300, 250, 30, 300, 70);
   ArcCoordsType b{};
   GetArcCoords(b);
-  EXPECT_EQ(device().surface.pixels, sector->pixels);
+  EXPECT_EQ(device().active().pixels, sector->pixels);
   EXPECT_EQ(a.XStart, b.XStart);
   EXPECT_EQ(a.YStart, b.YStart);
   EXPECT_EQ(a.XEnd, b.XEnd);
@@ -216,13 +216,13 @@ TEST_F(DeviceTest, TheAspectRatioSetsTheYRadiusOfCirclesArcsAndPieSlices) {
     c.as_ellipse();
     ArcCoordsType want{};
     GetArcCoords(want);
-    const auto ellipse = std::make_unique<Surface>(device().surface);
+    const auto ellipse = std::make_unique<Surface>(device().active());
     SetAspectRatio(7292, 10000);
     ClearDevice();
     c.with_aspect();
     ArcCoordsType got{};
     GetArcCoords(got);
-    EXPECT_EQ(device().surface.pixels, ellipse->pixels) << c.what;
+    EXPECT_EQ(device().active().pixels, ellipse->pixels) << c.what;
     EXPECT_EQ(got.YStart, want.YStart) << c.what;
     EXPECT_EQ(got.YEnd, want.YEnd) << c.what;
   }

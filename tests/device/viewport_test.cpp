@@ -20,7 +20,7 @@ std::vector<std::string> screen(int x0, int y0, int w, int h) {
   std::vector<std::string> rows;
   for (int y = y0; y < y0 + h; ++y) {
     std::string row;
-    for (int x = x0; x < x0 + w; ++x) row += "0123456789ABCDEF"[device().surface.row(y)[x]];
+    for (int x = x0; x < x0 + w; ++x) row += "0123456789ABCDEF"[device().active().row(y)[x]];
     rows.push_back(row);
   }
   return rows;
@@ -125,7 +125,7 @@ TEST_F(DeviceTest, EveryOperationIsCountedFromTheViewportsCornerAndCutAtItsEdges
       SetViewPort(0, 0, 639, 479, true);
       ClearDevice();
       op.draw(v.X1, v.Y1);
-      const auto whole = std::make_unique<Surface>(device().surface);
+      const auto whole = std::make_unique<Surface>(device().active());
       ClearDevice();
       SetViewPort(v.X1, v.Y1, v.X2, v.Y2, true);
       op.draw(0, 0);
@@ -136,7 +136,7 @@ TEST_F(DeviceTest, EveryOperationIsCountedFromTheViewportsCornerAndCutAtItsEdges
           const bool in = x >= v.X1 && x <= v.X2 && y >= v.Y1 && y <= v.Y2;
           const std::uint8_t want = in ? whole->row(y)[x] : 0;
           inside += in && want != 0;
-          ASSERT_EQ(device().surface.row(y)[x], want) << op.name << " at " << x << ", " << y;
+          ASSERT_EQ(device().active().row(y)[x], want) << op.name << " at " << x << ", " << y;
         }
       EXPECT_GT(inside, 0) << op.name << ": the case draws nothing in the viewport";
     }
@@ -199,7 +199,7 @@ TEST_F(DeviceTest, PutImageKeepsItsEdgeRuleAtTheViewportsEdgesWhenItClipsAndTheS
     PutImage(c.x, c.y, image, NormalPut);
     long shown = 0;
     for (int y = 30; y < 70; ++y)
-      for (int x = 40; x < 80; ++x) shown += device().surface.row(y)[x] == 9;
+      for (int x = 40; x < 80; ++x) shown += device().active().row(y)[x] == 9;
     EXPECT_EQ(shown, c.shown) << c.x << ", " << c.y << (c.clip ? " clipped" : "");
   }
   // Off the screen's right edge with clipping off: nothing.

@@ -14,11 +14,14 @@
 #include "display_support.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
+#include "support/screen_colours.hpp"
 
 namespace vga16 {
 namespace {
 
+using testing::BackgroundScreen;
 using testing::Colour;
+using testing::colours_on;
 using testing::read_gif;
 
 void paint(Surface& s, int x1, int y1, int x2, int y2, std::uint8_t value) {
@@ -37,8 +40,8 @@ std::vector<Colour> colours_of(const Surface& s, const Colours& colours) {
   }
   return out;
 }
-std::vector<Colour> colours_of(const Surface& s) {
-  return colours_of(s, frame_colours(s.background));
+std::vector<Colour> colours_of(const BackgroundScreen& s) {
+  return colours_of(s, colours_on(s.background));
 }
 
 // A recorder fed the way the displays feed it: a frame of the screen at the
@@ -53,7 +56,7 @@ class RecorderTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
   Frame frame() {
-    Frame f{screen_->pixels.data(), colours_ ? *colours_ : frame_colours(screen_->background),
+    Frame f{screen_->pixels.data(), colours_ ? *colours_ : colours_on(screen_->background),
             screen_->changed};
     screen_->changed.clear();
     return f;
@@ -73,7 +76,7 @@ class RecorderTest : public ::testing::Test {
   // Starts at 0, makes each step sampled 20 ms after the one before (a
   // frame each) and finishes; `pictures` gets the colours the screen shows
   // at the start and after each step.
-  testing::Gif record_steps(std::span<const std::function<void(Surface&)>> steps,
+  testing::Gif record_steps(std::span<const std::function<void(BackgroundScreen&)>> steps,
                             std::vector<std::vector<Colour>>& pictures) {
     start(0);
     pictures = {colours_of(*screen_)};
@@ -87,7 +90,7 @@ class RecorderTest : public ::testing::Test {
     return finish(t);
   }
 
-  std::unique_ptr<Surface> screen_ = std::make_unique<Surface>();
+  std::unique_ptr<BackgroundScreen> screen_ = std::make_unique<BackgroundScreen>();
   std::optional<Colours> colours_;
   std::filesystem::path dir_;
   std::string path_;
@@ -198,14 +201,14 @@ TEST_F(RecorderTest, ValuesAboveFifteenShowTheirLowFourBitsInEveryFrame) {
   paint(*screen_, 0, 0, 319, kScreenHeight - 1, 0x1C);
   paint(*screen_, 320, 0, kScreenWidth - 1, kScreenHeight - 1, 0x23);
   screen_->changed.clear();
-  const std::function<void(Surface&)> steps[] = {
+  const std::function<void(BackgroundScreen&)> steps[] = {
       // Two far corners: everything between them is kept.
-      [](Surface& s) {
+      [](BackgroundScreen& s) {
         paint(s, 0, 0, 0, 0, 0x15);
         paint(s, kScreenWidth - 1, kScreenHeight - 1, kScreenWidth - 1, kScreenHeight - 1, 5);
       },
       // The same colours under other values, and one pixel really changed.
-      [](Surface& s) {
+      [](BackgroundScreen& s) {
         paint(s, 10, 10, 99, 99, 12);
         paint(s, 400, 10, 499, 99, 0x33);
         paint(s, 200, 200, 200, 200, 0x1E);
@@ -223,25 +226,25 @@ TEST_F(RecorderTest, EachFrameComposesTheScreenAsItWasWhateverFormItIsStoredIn) 
   paint_noise(*screen_, 0, 0, kScreenWidth - 1, kScreenHeight - 1, 7);
   screen_->changed.clear();
   // Each step one sample, so each is one frame.
-  const std::function<void(Surface&)> steps[] = {
+  const std::function<void(BackgroundScreen&)> steps[] = {
       // Two far corners: the noise between them is kept as it was.
-      [](Surface& s) {
+      [](BackgroundScreen& s) {
         paint(s, 0, 0, 0, 0, 15);
         paint(s, kScreenWidth - 1, kScreenHeight - 1, kScreenWidth - 1, kScreenHeight - 1, 15);
       },
       // New noise over a block: nothing of it kept.
-      [](Surface& s) { paint_noise(s, 100, 100, 199, 199, 3); },
+      [](BackgroundScreen& s) { paint_noise(s, 100, 100, 199, 199, 3); },
       // Another background: value 0 shows another colour, value 2 the same.
-      [](Surface& s) {
+      [](BackgroundScreen& s) {
         s.background = 2;
         s.changed.add_all();
       },
       // Every other row of a block new, over the new background.
-      [](Surface& s) {
+      [](BackgroundScreen& s) {
         for (int y = 300; y < 400; y += 2) paint_noise(s, 300, y, 499, y, static_cast<unsigned>(y));
       },
       // Value 0 drawn where value 2 was shows no change; value 9 does.
-      [](Surface& s) {
+      [](BackgroundScreen& s) {
         for (int x = 300; x < 340; ++x) {
           if (s.row(240)[x] == 2) s.row(240)[x] = 0;
           if (s.row(241)[x] == 3) s.row(241)[x] = 9;
@@ -249,7 +252,7 @@ TEST_F(RecorderTest, EachFrameComposesTheScreenAsItWasWhateverFormItIsStoredIn) 
         s.changed.add(300, 240, 339, 241);
       },
       // Every colour among the changed pixels, around kept ones.
-      [](Surface& s) {
+      [](BackgroundScreen& s) {
         for (int c = 0; c < 16; ++c) s.row(10)[20 + 2 * c] = static_cast<std::uint8_t>(c);
         s.changed.add(20, 10, 50, 10);
       },
@@ -339,11 +342,11 @@ TEST_F(RecorderTest, TheTableListsTheFirstPicturesColoursFirstAndFramesCodeOnlyT
   paint(*screen_, 100, 100, 299, 199, 14);
   paint(*screen_, 400, 400, 409, 409, 4);
   screen_->changed.clear();
-  const std::function<void(Surface&)> steps[] = {
-      [](Surface& s) { paint(s, 10, 10, 59, 59, 14); },    // the second index only
-      [](Surface& s) { paint(s, 500, 20, 519, 39, 15); },  // the last index
+  const std::function<void(BackgroundScreen&)> steps[] = {
+      [](BackgroundScreen& s) { paint(s, 10, 10, 59, 59, 14); },    // the second index only
+      [](BackgroundScreen& s) { paint(s, 500, 20, 519, 39, 15); },  // the last index
       // Value 0 now shows yellow: only the second index is new.
-      [](Surface& s) {
+      [](BackgroundScreen& s) {
         s.background = 14;
         s.changed.add_all();
       },
@@ -384,27 +387,28 @@ TEST_F(RecorderTest, AFrameShowingAColourBeyondTheFilesTableCarriesItsOwn) {
   struct Step {
     const char* what;
     const Colours* colours;
-    std::function<void(Surface&)> draw;
+    std::function<void(BackgroundScreen&)> draw;
     bool local;  // the frame carries its own table
   };
   const Step steps[] = {
-      {"the table made", &first, [](Surface& s) { paint(s, 10, 10, 19, 19, 2); }, false},
-      {"value 3 beyond the table", &beyond, [](Surface&) {}, true},
-      {"value 5 drawn, of the table", &beyond, [](Surface& s) { paint(s, 300, 300, 309, 309, 5); },
-       false},
+      {"the table made", &first, [](BackgroundScreen& s) { paint(s, 10, 10, 19, 19, 2); }, false},
+      {"value 3 beyond the table", &beyond, [](BackgroundScreen&) {}, true},
+      {"value 5 drawn, of the table", &beyond,
+       [](BackgroundScreen& s) { paint(s, 300, 300, 309, 309, 5); }, false},
       {"value 3 drawn beside its rectangle", &beyond,
-       [](Surface& s) { paint(s, 200, 100, 209, 109, 3); }, true},
+       [](BackgroundScreen& s) { paint(s, 200, 100, 209, 109, 3); }, true},
       // Over pixels the file shows in a colour beyond its table: none of
       // them is left as it was.
       {"value 0 drawn over value 3", &beyond,
-       [](Surface& s) {
+       [](BackgroundScreen& s) {
          paint(s, 100, 100, 149, 149, 0);
          paint(s, 100, 400, 100, 400, 5);
        },
        false},
       // Value 3's pixels show anew, in a colour of the table again, among
       // pixels the file shows already.
-      {"back to the table", &first, [](Surface& s) { paint(s, 400, 400, 409, 409, 7); }, false},
+      {"back to the table", &first, [](BackgroundScreen& s) { paint(s, 400, 400, 409, 409, 7); },
+       false},
   };
   double t = 0;
   for (const Step& step : steps) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "device/frame.hpp"
 #include "display/window.hpp"
 #include "display/window_rows.hpp"
+#include "support/screen_colours.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -43,7 +45,7 @@ TEST(RowConverters, MatchAPlainLookupAtEveryTailLengthAndWriteNothingPastTheRow)
   for (const RowConverter& converter : converters) {
     for (int count : {0, 1, 2, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 640}) {
       for (int start : {0, 1, 5}) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << converter.name << ", " << count << " pixels from " << start);
         const std::uint8_t* from = screen.data() + start;
         std::vector<std::uint32_t> once(count + 4, kUntouched);
@@ -106,7 +108,7 @@ class WindowPicture : public ::testing::TestWithParam<PictureCase> {
 #if defined(__SANITIZE_ADDRESS__)
   __lsan::ScopedDisabler sdl_allocations_;
 #endif
-  std::unique_ptr<Window> window_;
+  std::unique_ptr<class Window> window_;  // "class": the console's Window() shares the name
 };
 
 // Window pixel (x, y) shows screen pixel (x / scale, y / scale): the second
@@ -120,8 +122,8 @@ TEST_P(WindowPicture, ShowsEachScreenPixelAsAScaledBlockOfItsColourInTheMarkedRe
   fill_random(*first, random);
   fill_random(*second, random);
   // The first frame says nothing changed: a window's first is taken whole.
-  window_->refresh(Frame{first->pixels.data(), frame_colours(c.background), {}});
-  const Colours colours = frame_colours(c.second_background);
+  window_->refresh(Frame{first->pixels.data(), testing::colours_on(c.background), {}});
+  const Colours colours = testing::colours_on(c.second_background);
   const Frame next{second->pixels.data(), colours, c.marked};
   if (c.between) {
     window_->take(next);
@@ -174,6 +176,63 @@ INSTANTIATE_TEST_SUITE_P(
                       PictureCase{"taken_between_refreshes_at_1", 1, rect(100, 7, 300, 9), 3, 3,
                                   true}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// A mode of fewer lines fills the window's 480 rows: window row y shows line
+// y * lines / 480 of the frame; a change of some lines shows on their rows,
+// and a frame of 480 lines after it is shown whole again.
+TEST(WindowStretch, ShowsEachLineOnItsNearestRowsOfTheWholeHeight) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan::ScopedDisabler sdl_allocations;
+#endif
+  std::string why;
+  auto window = Window::open("window_picture_test", 1, false, &why);
+  ASSERT_TRUE(window) << why;
+  SDL_Window* w = nullptr;
+  for (Uint32 id = 1; id < 1000 && !w; ++id) w = SDL_GetWindowFromID(id);
+  ASSERT_NE(w, nullptr);
+  auto first = std::make_unique<Surface>();
+  auto second = std::make_unique<Surface>();
+  std::mt19937 random(11);
+  for (auto* s : {first.get(), second.get()})
+    for (auto& v : s->pixels) v = static_cast<std::uint8_t>(random() % 16);
+  const Colours colours = testing::colours_on(0);
+  // What window pixel (x, y) should show, and how many pixels do not.
+  const auto wrong_pixels = [&](const std::function<int(int, int)>& value) {
+    SDL_Surface* shown = SDL_GetWindowSurface(w);
+    int wrong = 0;
+    for (int y = 0; y < shown->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(shown->pixels) + y * shown->pitch);
+      for (int x = 0; x < shown->w; ++x) {
+        const Rgb& expected = colours[value(x, y)];
+        Uint8 r, g, b;
+        SDL_GetRGB(row[x], shown->format, &r, &g, &b);
+        wrong += r != expected.r || g != expected.g || b != expected.b;
+      }
+    }
+    return wrong;
+  };
+  for (int lines : {200, 350}) {
+    window->refresh(Frame{first->pixels.data(), colours, {}, lines});
+    EXPECT_EQ(wrong_pixels([&](int x, int y) { return first->row(y * lines / 480)[x]; }), 0)
+        << lines << " lines";
+    // Lines 10..12 of the second screen, columns 5..8.
+    window->refresh(Frame{second->pixels.data(), colours, rect(5, 10, 8, 12), lines});
+    EXPECT_EQ(wrong_pixels([&](int x, int y) {
+                const int line = y * lines / 480;
+                const bool marked = x >= 5 && x <= 8 && line >= 10 && line <= 12;
+                return (marked ? *second : *first).row(line)[x];
+              }),
+              0)
+        << lines << " lines, a change";
+    window->refresh(Frame{first->pixels.data(), colours, {}, kScreenHeight});
+    EXPECT_EQ(wrong_pixels([&](int x, int y) { return first->row(y)[x]; }), 0)
+        << "480 lines after " << lines;
+  }
+  window.reset();
+  unsetenv("SDL_VIDEODRIVER");
+}
 
 }  // namespace
 }  // namespace vga16

@@ -66,6 +66,42 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{640, 240, {160, 0, 320, 240}}),
     [](const auto& case_info) { return size_name(case_info.param.out_w, case_info.param.out_h); });
 
+// A mode of 200 or 350 lines on the screen's 480 rows: the rows each line
+// takes, worked out from row r showing line r * lines / 480.
+TEST(StretchedRows, EachLineTakesItsNearestRowsAndTheLinesFillTheScreen) {
+  struct Case {
+    int lines, from, to;
+    PixelRun rows;
+  } cases[] = {
+      {200, 0, 0, {0, 3}},       {200, 1, 1, {3, 2}},       {200, 2, 2, {5, 3}},
+      {200, 3, 4, {8, 4}},       {200, 199, 199, {478, 2}}, {200, 0, 199, {0, 480}},
+      {350, 0, 0, {0, 2}},       {350, 1, 1, {2, 1}},       {350, 2, 2, {3, 2}},
+      {350, 349, 349, {479, 1}}, {350, 100, 102, {138, 4}}, {350, 0, 349, {0, 480}},
+      {480, 7, 9, {7, 3}},       {480, 479, 479, {479, 1}},
+  };
+  for (const auto& c : cases) {
+    const PixelRun run = stretched_rows(c.from, c.to, c.lines);
+    EXPECT_EQ(run.first, c.rows.first) << c.lines << " lines, " << c.from << ".." << c.to;
+    EXPECT_EQ(run.count, c.rows.count) << c.lines << " lines, " << c.from << ".." << c.to;
+    for (int r = run.first; r < run.first + run.count; ++r) {
+      EXPECT_GE(stretched_line(r, c.lines), c.from) << "row " << r;
+      EXPECT_LE(stretched_line(r, c.lines), c.to) << "row " << r;
+    }
+  }
+  // Every line shows, on 2 or 3 rows of 200 lines and 1 or 2 of 350, in order.
+  for (int lines : {200, 350}) {
+    int row = 0;
+    for (int line = 0; line < lines; ++line) {
+      const PixelRun run = stretched_rows(line, line, lines);
+      EXPECT_EQ(run.first, row) << lines << " lines, line " << line;
+      EXPECT_GE(run.count, lines == 200 ? 2 : 1) << lines << " lines, line " << line;
+      EXPECT_LE(run.count, lines == 200 ? 3 : 2) << lines << " lines, line " << line;
+      row += run.count;
+    }
+    EXPECT_EQ(row, kScreenHeight) << lines << " lines";
+  }
+}
+
 struct ScaleCase {
   int usable_w, usable_h, expected;
 };

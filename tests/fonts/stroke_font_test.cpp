@@ -52,8 +52,9 @@ Extent extent(const StrokeFont& f, int code) {
   return e;
 }
 
-TEST(StrokeFontFiles, OurThreeFontsParseWithEveryCodeTheProgramsNeed) {
-  for (const char* name : {"TRIP", "LITT", "TSCR"}) {
+TEST(StrokeFontFiles, OurFontsParseWithEveryCodeTheProgramsNeed) {
+  for (const char* name :
+       {"TRIP", "LITT", "TSCR", "SANS", "GOTH", "SCRI", "SIMP", "LCOM", "EURO", "BOLD"}) {
     std::string why;
     auto font = parse_stroke_font(font_file(std::string(name) + ".CHR"), &why);
     ASSERT_TRUE(font) << name << ": " << why;
@@ -250,9 +251,6 @@ TEST(TextDrawing, StrokesArePlacedFromTheOriginWithoutAddingUpRounding) {
   auto with_gaps = std::make_unique<Surface>();
   draw_text(*with_gaps, 100, 50, "CBCA", font.get(), 2, 15);
   EXPECT_EQ(with_gaps->pixels, drawn->pixels);
-  // Sizes outside 1-4 draw as the nearest of them.
-  EXPECT_EQ(text_width("BA", font.get(), 0), text_width("BA", font.get(), 1));
-  EXPECT_EQ(text_width("BA", font.get(), 9), text_width("BA", font.get(), 4));
 }
 
 TEST(TextDrawing, TextsFarOffTheScreenDrawNothing) {

@@ -72,6 +72,25 @@ const std::vector<FarCall> kFarCalls = {
        Circle(INT_MIN, INT_MIN, INT_MAX);
        FloodFill(0, 0, 15);
      }},
+    {"OutTextXY_turned_and_centred_on_the_lowest_row",
+     [] {
+       SetTextStyle(TriplexFont, VertDir, 10);
+       SetTextJustify(CenterText, CenterText);
+       OutTextXY(320, INT_MAX, std::string(255, 'W'));
+     }},
+    {"OutTextXY_at_the_largest_user_size",
+     [] {
+       SetTextStyle(TriplexFont, HorizDir, UserCharSize);
+       SetUserCharSize(65535, 1, 65535, 1);
+       OutTextXY(0, 0, std::string(255, 'W'));
+     }},
+    {"OutText_moving_on_past_the_int_range",
+     [] {
+       SetTextStyle(DefaultFont, HorizDir, 10);
+       MoveTo(INT_MAX - 1, 0);
+       OutText(std::string(255, 'W'));
+       OutText(std::string(255, 'W'));
+     }},
     {"GetImage_of_the_int_range",
      [] {
        std::vector<std::uint8_t> buffer(70000);

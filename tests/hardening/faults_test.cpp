@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "console/block_run.hpp"
+#include "graphics.hpp"
 #include "hardening/output_checks.hpp"
 #include "support/files.hpp"
 #include "support/process.hpp"
@@ -137,6 +139,96 @@ TEST_P(TerminalFault, LeavesTheTerminalSaneAndTheFilesWholeOrAbsent) {
 
 INSTANTIATE_TEST_SUITE_P(Table, TerminalFault, ::testing::ValuesIn(kFaultCases),
                          vga16::testing::NamedCase());
+
+// The same ways out while the program's text is coloured: the terminal gets
+// its own colours back (the last SGR sequence written is the reset), and the
+// terminal's mode too.
+struct ColouredFault {
+  const char* name;
+  std::function<void(Process&)> strike;  // after the coloured text is on the terminal
+  void (*after)();                       // what the program does next
+  int exit_code;
+};
+
+void wait_for_a_number() {
+  std::int16_t v;
+  Read(v);
+}
+
+const std::vector<ColouredFault> kColouredFaults = {
+    {"Ctrl+C", [](Process& p) { p.type("\x03"); }, wait_for_a_number, 130},
+    {"SIGTERM", [](Process& p) { p.signal(SIGTERM); }, wait_for_a_number, 143},
+    {"SIGHUP", [](Process& p) { p.signal(SIGHUP); }, wait_for_a_number, 129},
+    {"a run-time error", [](Process& p) { p.type("x\r"); }, wait_for_a_number, 106},
+    {"the end of the block", [](Process& p) { p.type("7\r"); }, wait_for_a_number, 0},
+    {"Halt", [](Process& p) { p.type("k"); },
+     [] {
+       ReadKey();
+       Halt(3);
+     },
+     3},
+    {"drawing without a device", [](Process& p) { p.type("k"); },
+     [] {
+       ReadKey();
+       Line(0, 0, 10, 10);
+     },
+     1},
+};
+
+class ColouredTerminalFault : public ::testing::TestWithParam<ColouredFault> {};
+
+TEST_P(ColouredTerminalFault, GivesTheTerminalItsOwnColoursBack) {
+  const ColouredFault& c = GetParam();
+  Process run(terminal_block({{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}}, [&] {
+    TextColor(Yellow + Blink);
+    TextBackground(Red);
+    Write("coloured");
+    c.after();
+  }));
+  ASSERT_TRUE(run.wait_for_raw_mode());
+  ASSERT_NE(run.wait_for_output("coloured", 0, 10000), std::string::npos) << run.out();
+  c.strike(run);
+  const RunResult r = run.finish(15);
+  ASSERT_FALSE(r.timed_out) << r.out;
+  EXPECT_EQ(r.exit_code, c.exit_code) << r.out;
+  EXPECT_TRUE(run.terminal_mode_restored());
+  const std::string out = run.out();
+  const std::size_t coloured = out.find("\x1b[0;93;41;5mcoloured");
+  ASSERT_NE(coloured, std::string::npos) << out;
+  const std::size_t last = out.rfind("\x1b[");
+  ASSERT_GT(last, coloured) << out;
+  EXPECT_EQ(out.compare(last, 4, "\x1b[0m"), 0) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ColouredTerminalFault, ::testing::ValuesIn(kColouredFaults),
+                         vga16::testing::NamedCase());
+
+// A program stuck outside the platform, ended at once by a later signal,
+// never reaches the way out that resets the colours: the abrupt exit gives
+// the terminal its own colours back itself.
+TEST(ColouredTerminalFault, AStuckProgramEndedAtOnceGivesTheColoursBackToo) {
+  Process run(terminal_block({{"VGA16_VIDEO", "headless"}, {"VGA16_SPEED", "fast"}}, [] {
+    TextBackground(Green);
+    WriteLn("coloured");  // a line end on a terminal writes the line out
+    KeyPressed();
+    for (volatile bool stuck = true; stuck;) {
+    }
+  }));
+  ASSERT_TRUE(run.wait_for_raw_mode());
+  ASSERT_NE(run.wait_for_output("coloured", 0, 10000), std::string::npos) << run.out();
+  run.signal(SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  run.signal(SIGINT);
+  const RunResult r = run.finish(10);
+  EXPECT_EQ(r.exit_code, 128 + SIGINT) << r.out;
+  EXPECT_TRUE(run.terminal_mode_restored());
+  const std::string out = run.out();
+  const std::size_t coloured = out.find("\x1b[0;37;42mcoloured");
+  ASSERT_NE(coloured, std::string::npos) << out;
+  const std::size_t last = out.rfind("\x1b[");
+  ASSERT_GT(last, coloured) << out;
+  EXPECT_EQ(out.compare(last, 4, "\x1b[0m"), 0) << out;
+}
 
 }  // namespace
 }  // namespace vga16::testing

@@ -13,6 +13,7 @@
 #include "device/frame.hpp"
 #include "display/recorder.hpp"
 #include "support/files.hpp"
+#include "support/screen_colours.hpp"
 
 namespace vga16::testing {
 namespace {
@@ -25,11 +26,11 @@ long long heap_left_after_recording(int flashes, bool beyond) {
   const auto dir = temp_dir("recording-memory");
   const long long before = static_cast<long long>(mallinfo2().uordblks);
   {
-    auto surface = std::make_unique<Surface>();
+    auto surface = std::make_unique<testing::BackgroundScreen>();
     // The screen as the device would hand it over, its changes taken.
     int flashes_shown = 0;
     const auto frame = [&] {
-      Frame f{surface->pixels.data(), frame_colours(surface->background), surface->changed};
+      Frame f{surface->pixels.data(), testing::colours_on(surface->background), surface->changed};
       if (beyond && surface->background != 0)
         f.colours[0] = {1, 2, static_cast<std::uint8_t>(++flashes_shown)};
       surface->changed.clear();

@@ -48,6 +48,21 @@ std::set<std::string> ProgramsInTheSource() {
   return names;
 }
 
+// The programs and samples whose catalogue line gives them the kind "text":
+// their record is the text screen.
+std::set<std::string> TextModeNames() {
+  std::set<std::string> names;
+  for (const char* list : {"programs/catalogue.txt", "samples/catalogue.txt"}) {
+    std::ifstream catalogue(std::filesystem::path(VGA16_SOURCE_DIR) / list);
+    std::string line;
+    while (std::getline(catalogue, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      if (line.find("| text |") != std::string::npos) names.insert(line.substr(0, line.find(' ')));
+    }
+  }
+  return names;
+}
+
 TEST(LauncherList, NamesEveryProgramWithADescription) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"list"}}) {
     RunResult r = Launcher(args);
@@ -131,10 +146,34 @@ TEST(LauncherRecord, WritesThePictureOrTheTextScreenOfTheDemo) {
   ASSERT_EQ(gif.exit_code, 0) << gif.err;
   EXPECT_EQ(GifSize(dir / "truck.gif"), std::make_pair(640, 480));
   EXPECT_NE(gif.err.find("of truck to"), std::string::npos) << gif.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "truck.wav")) << "truck makes no sound";
 
   RunResult text = Launcher({"record", "gridmin", "-o", (dir / "gridmin.txt").string()});
   ASSERT_EQ(text.exit_code, 0) << text.err;
   EXPECT_NE(read_file(dir / "gridmin.txt").find("minimym= 0.00"), std::string::npos);
+}
+
+// A demo that makes a sound (the tune sample's) leaves its WAV beside the recording: the
+// demo run's own sound, from where its recording starts. The launcher's own files are gone.
+TEST(LauncherRecord, WritesTheDemosSoundBesideItWhenTheProgramMadeOne) {
+  namespace fs = std::filesystem;
+  const fs::path dir = temp_dir("launcher-sound");
+  const RunResult tune = Launcher({"record", "tune", "-o", (dir / "tune.gif").string()});
+  ASSERT_EQ(tune.exit_code, 0) << tune.err;
+  EXPECT_NE(tune.err.find(" and " + (dir / "tune.wav").string()), std::string::npos) << tune.err;
+  const RunResult direct = run_program("tune", {{"VGA16_VIDEO", "headless"},
+                                                {"VGA16_TIME", "10:00:00"},
+                                                {"VGA16_KEYS", "@0"},
+                                                {"VGA16_RECORD", (dir / "direct.gif").string()},
+                                                {"VGA16_AUDIO", (dir / "direct.wav").string()}});
+  ASSERT_EQ(direct.exit_code, 0) << direct.err;
+  EXPECT_GT(read_file(dir / "tune.wav").size(), 44u);
+  EXPECT_EQ(read_file(dir / "tune.wav"), read_file(dir / "direct.wav"));
+  EXPECT_EQ(read_file(dir / "tune.gif"), read_file(dir / "direct.gif"));
+  std::set<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) left.insert(entry.path().filename());
+  EXPECT_EQ(left, (std::set<std::string>{"direct.gif", "direct.wav", "tune.gif", "tune.wav"}));
+  fs::remove_all(dir);
 }
 
 // One gallery, recorded once for the tests that look at it.
@@ -168,9 +207,11 @@ TEST_F(LauncherGallery, RecordsEveryProgramIntoOnePage) {
     SCOPED_TRACE(name);
     EXPECT_NE(page.find("<h2>" + name + "</h2>"), std::string::npos);
     EXPECT_NE(page.find("vga16 run " + name + "<"), std::string::npos);
-    bool text_mode = name == "gridmin" || name == "randmin";
+    bool text_mode = TextModeNames().count(name) != 0;
     if (text_mode)
       EXPECT_TRUE(std::filesystem::exists(dir / (name + ".txt")));
+    else if (name == "pages")  // the 350-line mode
+      EXPECT_EQ(GifSize(dir / (name + ".gif")), std::make_pair(640, 350));
     else
       EXPECT_EQ(GifSize(dir / (name + ".gif")), std::make_pair(640, 480));
   }
@@ -192,8 +233,10 @@ TEST_F(LauncherGallery, EveryPictureAndTextScreenShowsInABrowser) {
 window.addEventListener('load', () => {
   const page = document.getElementById('gallery').contentDocument;
   const images = [...page.images];
+  // A recording is as high as its mode (pages: 350 lines), shown 480 high.
   const broken = images.filter(i => !i.complete || i.naturalWidth !== 640 ||
-                                    i.naturalHeight !== 480).map(i => i.getAttribute('src'));
+                                    i.naturalHeight !== (i.getAttribute('src') === 'pages.gif' ? 350 : 480) ||
+                                    i.height !== 480).map(i => i.getAttribute('src'));
   const screens = [...page.querySelectorAll('pre.screen')]
                       .filter(p => p.textContent.trim().length > 0 && p.offsetHeight > 0);
   document.getElementById('result').textContent =
@@ -214,9 +257,13 @@ window.addEventListener('load', () => {
       std::regex_search(dom, m, std::regex(R"(images=(\d+) broken=\[([^\]]*)\] screens=(\d+))")))
       << dom;
   std::set<std::string> programs = ProgramsInTheSource();
-  EXPECT_EQ(std::stoul(m[1]), programs.size() - 2) << "one picture for each graphics program";
-  EXPECT_EQ(m[2], "") << "images that did not load as 640 x 480";
-  EXPECT_EQ(m[3], "2") << "the two text screens";
+  const std::size_t text_screens = TextModeNames().size();
+  EXPECT_GE(text_screens, 2u) << "gridmin and randmin at least";
+  EXPECT_EQ(std::stoul(m[1]), programs.size() - text_screens)
+      << "one picture for each graphics program";
+  EXPECT_EQ(m[2], "")
+      << "images that did not load as 640 wide, their mode's lines high, shown 480 high";
+  EXPECT_EQ(std::stoul(m[3]), text_screens) << "a text screen for each text program";
   // The page has no script: anything it logs is an error (a missing file, say).
   std::string log = read_file(dir / "browser.log");
   std::regex page_message(R"(CONSOLE.*index\.html|Failed to load|Uncaught)");

@@ -1,11 +1,14 @@
 // Flood fill: seeded inside any closed outline the device draws, it never
-// gets out (the outlines are 8-connected, the fill 4-connected); it paints
-// over other colours up to the border colour; a seed on the border colour
-// or off the screen paints nothing.
+// gets out (the outlines are 8-connected, the fill 4-connected), in a
+// pattern as in a solid colour; it paints over other colours up to the
+// border colour; a seed on the border colour or off the screen paints
+// nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +22,8 @@ using testing::blank_surface;
 using testing::count_value;
 
 constexpr std::uint8_t kBorder = 15, kFill = 4;
+// A cross hatch: rows of one, two and no set bits.
+constexpr FillPattern kHatch{0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x00};
 
 struct Closed {
   std::string name;
@@ -161,6 +166,21 @@ TEST(FloodFill, SeededInsideAClosedOutlineNeverReachesTheOutside) {
       EXPECT_EQ(get_pixel(*s, corner.x, corner.y), 0) << shape.name << ": the fill leaked out";
     EXPECT_LE(filled, static_cast<long>(shape.x2 - shape.x1 + 1) * (shape.y2 - shape.y1 + 1))
         << shape.name << ": the fill leaked out";
+
+    // Filled again in a pattern of the border's own colour, it takes the
+    // region the solid fill took, pixel for pixel, in the pattern's values,
+    // and ends.
+    auto expected = std::make_unique<Surface>(*s);
+    clear(*s);
+    shape.draw(*s);
+    for (int y = std::max(shape.y1, 0); y <= std::min(shape.y2, kScreenHeight - 1); ++y)
+      for (int x = std::max(shape.x1, 0); x <= std::min(shape.x2, kScreenWidth - 1); ++x) {
+        std::uint8_t& e = expected->row(y)[x];
+        if (e == kFill) e = (kHatch[y % 8] >> (7 - x % 8)) & 1 ? kBorder : 0;
+      }
+    EXPECT_EQ(filler.fill(*s, shape.seed.x, shape.seed.y, kBorder, Fill(kBorder, kHatch)), filled)
+        << shape.name;
+    EXPECT_EQ(s->pixels, expected->pixels) << shape.name;
   }
 }
 

@@ -224,18 +224,117 @@ TEST(Pen, ExclusiveOrLinesTurnEachPixelByTheColourAndBackWhenDrawnAgain) {
   }
 }
 
-TEST(Pen, ExclusiveOrRectangleTurnsItsCornersTwice) {
-  // Two sides meet at each corner: exclusive-ored twice, it keeps its value.
+TEST(Pen, ExclusiveOrRectangleTurnsEachPixelOfItsOutlineOnce) {
+  // Two sides meet at each corner: the corner is turned once all the same.
   auto s = blank_surface();
   const Pen pen{5, kSolidPattern, 1, WriteMode::exclusive_or};
-  rectangle(*s, 1, 1, 4, 3, pen);
+  // The count is its sides' pixels, as a copied rectangle counts them.
+  EXPECT_EQ(rectangle(*s, 1, 1, 4, 3, pen), 4 + 3 + 4 + 3);
   EXPECT_EQ(testing::picture(*s, 0, 0, 6, 5), (std::vector<std::string>{
                                                   "......",
-                                                  "..##..",
+                                                  ".####.",
                                                   ".#..#.",
-                                                  "..##..",
+                                                  ".####.",
                                                   "......",
                                               }));
+  EXPECT_EQ(testing::count_value(*s, 5), 10);
+}
+
+// Whatever the sides' overlaps (corners, thick sides, a rectangle one row
+// or column wide, one pixel, a pattern that sets a corner from one side
+// only, sides off the surface), the exclusive-ored rectangle turns exactly
+// the pixels the copied one writes, each once: drawn over a blank surface
+// it leaves every one of them in the colour, and drawn twice over a busy
+// surface it leaves it as it was.
+TEST(Pen, ExclusiveOrRectangleTurnsTheCopiedRectanglesPixelsOnce) {
+  struct RectCase {
+    const char* name;
+    int x1, y1, x2, y2;
+    std::uint16_t pattern;
+    int thickness;
+  } cases[] = {
+      {"thin", 10, 10, 40, 30, kSolidPattern, 1},
+      {"thick", 10, 10, 40, 30, kSolidPattern, 3},
+      {"corners given the other way", 40, 30, 10, 10, kSolidPattern, 3},
+      {"dotted, corners from one side", 10, 10, 17, 13, kDottedPattern, 1},
+      {"dashed thick", 10, 10, 27, 23, kDashedPattern, 3},
+      {"one row", 10, 10, 30, 10, kSolidPattern, 1},
+      {"one row thick", 10, 10, 30, 10, kSolidPattern, 3},
+      {"one column, centre line", 10, 10, 10, 40, kCenterPattern, 3},
+      {"one pixel", 10, 10, 10, 10, kSolidPattern, 1},
+      {"one pixel thick", 10, 10, 10, 10, kSolidPattern, 3},
+      {"two wide thick", 10, 10, 11, 20, kSolidPattern, 3},
+      {"three by three thick", 10, 10, 12, 12, 0xA5A5, 3},
+      {"across the surface's corner", -5, -8, 20, 6, kSolidPattern, 3},
+      {"far off but for one side", -100000, 100, 0, 200000, kSolidPattern, 3},
+  };
+  for (const RectCase& c : cases) {
+    const Pen copy{6, c.pattern, c.thickness};
+    Pen flip = copy;
+    flip.mode = WriteMode::exclusive_or;
+    auto copied = blank_surface(), flipped = blank_surface();
+    const long copied_count = rectangle(*copied, c.x1, c.y1, c.x2, c.y2, copy);
+    EXPECT_EQ(rectangle(*flipped, c.x1, c.y1, c.x2, c.y2, flip), copied_count) << c.name;
+    EXPECT_EQ(flipped->pixels, copied->pixels) << c.name;
+    EXPECT_GT(testing::count_value(*flipped, 6), 0) << c.name;
+    // The changed box holds every pixel turned.
+    const auto& box = flipped->changed;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        if (flipped->row(y)[x] != 0) {
+          ASSERT_TRUE(x >= box.x1 && x <= box.x2 && y >= box.y1 && y <= box.y2)
+              << c.name << ": " << x << "," << y << " outside the changed box";
+        }
+    auto s = busy_surface();
+    const auto base = busy_surface();
+    rectangle(*s, c.x1, c.y1, c.x2, c.y2, flip);
+    rectangle(*s, c.x1, c.y1, c.x2, c.y2, flip);
+    EXPECT_EQ(s->pixels, base->pixels) << c.name;
+  }
+}
+
+// A polyline in exclusive-or turns each pixel of its lines once, where they
+// meet, fold back or cross too: over a blank surface it is the copied
+// polyline, drawn twice over a busy one it leaves it as it was, and it
+// counts what the copy counts. Copied, it is its lines drawn one by one.
+TEST(Pen, ExclusiveOrPolylineTurnsEachPixelOfItsLinesOnce) {
+  struct PolylineCase {
+    const char* name;
+    std::vector<Point> points;
+    std::uint16_t pattern;
+    int thickness;
+  } cases[] = {
+      {"a corner", {{10, 10}, {20, 10}, {20, 20}}, kSolidPattern, 1},
+      {"a zigzag, thick", {{10, 10}, {30, 25}, {50, 10}, {70, 25}}, kSolidPattern, 3},
+      {"folding back on itself", {{10, 10}, {40, 10}, {20, 10}}, kSolidPattern, 3},
+      {"crossing itself, dashed", {{10, 10}, {60, 40}, {60, 10}, {10, 40}}, kDashedPattern, 1},
+      {"a closed square, centre line",
+       {{10, 10}, {40, 10}, {40, 40}, {10, 40}, {10, 10}},
+       kCenterPattern,
+       3},
+      {"one point", {{10, 10}}, kSolidPattern, 3},
+      {"off the surface in part", {{-30, 5}, {15, 5}, {15, -9}, {700, 300}}, kSolidPattern, 3},
+  };
+  for (const PolylineCase& c : cases) {
+    const Pen copy{6, c.pattern, c.thickness};
+    Pen flip = copy;
+    flip.mode = WriteMode::exclusive_or;
+    auto copied = blank_surface(), flipped = blank_surface(), one_by_one = blank_surface();
+    const long n = polyline(*copied, c.points, copy);
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      const Point a = c.points[i == 0 ? 0 : i - 1], b = c.points[i];
+      if (i > 0 || c.points.size() == 1) line(*one_by_one, a.x, a.y, b.x, b.y, copy);
+    }
+    EXPECT_EQ(copied->pixels, one_by_one->pixels) << c.name;
+    EXPECT_EQ(polyline(*flipped, c.points, flip), n) << c.name;
+    EXPECT_EQ(flipped->pixels, copied->pixels) << c.name;
+    auto s = busy_surface();
+    const auto base = busy_surface();
+    polyline(*s, c.points, flip);
+    EXPECT_NE(s->pixels, base->pixels) << c.name;
+    polyline(*s, c.points, flip);
+    EXPECT_EQ(s->pixels, base->pixels) << c.name;
+  }
 }
 
 TEST(Pen, ExclusiveOrLeavesOffPatternPixelsAlone) {
@@ -304,6 +403,26 @@ TEST(Fill, APatternedFloodFillFillsTheSolidFillsRegionOnce) {
                                         "09090990",
                                         "09999990",
                                     }));
+}
+
+// A patterned span starting at every column of the 8-pixel cell, of every
+// length up to past two 16-pixel stores, over a busy surface: each pixel
+// takes its own bit of the row, and the pixels either side keep theirs.
+TEST(Fill, APatternedSpanOfAnyStartAndLengthTakesEachPixelsOwnBit) {
+  const FillPattern pattern{0xB4, 0x01, 0x80, 0x7E, 0x5A, 0xC3, 0x3C, 0x96};
+  for (int start = 96; start < 112; ++start)
+    for (int width = 1; width <= 40; ++width) {
+      auto s = busy_surface();
+      const auto base = busy_surface();
+      const int y = start % 8 + 50;
+      EXPECT_EQ(bar(*s, start, y, start + width - 1, y, Fill(13, pattern)), width);
+      for (int x = start - 2; x < start + width + 2; ++x) {
+        const bool inside = x >= start && x < start + width;
+        const bool bit = (pattern[y % 8] >> (7 - x % 8)) & 1;
+        ASSERT_EQ(s->row(y)[x], inside ? (bit ? 13 : 0) : base->row(y)[x])
+            << "start " << start << ", width " << width << ", x " << x;
+      }
+    }
 }
 
 }  // namespace

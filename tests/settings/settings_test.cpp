@@ -29,7 +29,8 @@ TEST(Settings, GoodValuesAreTaken) {
             "VGA16_UNTIL=1.5s", "VGA16_SNAPSHOT=" + (dir / "a.png").string(),
             "VGA16_RECORD=" + (dir / "a.gif").string(), "VGA16_TRACE=" + (dir / "t").string(),
             "VGA16_SCALE=3", "VGA16_DRIVE_C=" + dir.string(), "VGA16_DRIVE_e=" + dir.string(),
-            "VGA16_KEYS=@0 x Enter", "VGA16_CAPTURE_DIR=" + dir.string(), "OTHER=1"},
+            "VGA16_KEYS=@0 x Enter", "VGA16_CAPTURE_DIR=" + dir.string(),
+            "VGA16_AUDIO=" + (dir / "a.wav").string(), "OTHER=1"},
            &error);
   ASSERT_TRUE(s) << error;
   EXPECT_EQ(s->video, VideoMode::headless);
@@ -42,6 +43,7 @@ TEST(Settings, GoodValuesAreTaken) {
   EXPECT_TRUE(s->keys.has_value());
   EXPECT_EQ(s->trace, (dir / "t").string());
   EXPECT_EQ(s->capture_dir, dir.string());
+  EXPECT_EQ(s->audio, (dir / "a.wav").string());
 
   const auto plain = read({"PATH=/bin"}, &error);
   ASSERT_TRUE(plain);
@@ -77,6 +79,9 @@ TEST(Settings, ABadOrUnknownSettingIsRefusedByName) {
       {"VGA16_RECORD=run.png", "VGA16_RECORD"},
       {"VGA16_TRACE=", "VGA16_TRACE"},
       {"VGA16_CONSOLE=/no/such/dir/screen.txt", "VGA16_CONSOLE"},
+      {"VGA16_AUDIO=", "VGA16_AUDIO"},
+      {"VGA16_AUDIO=tune.mp3", "VGA16_AUDIO"},
+      {"VGA16_AUDIO=/no/such/dir/tune.wav", "VGA16_AUDIO"},
       {"VGA16_SCALE=0", "VGA16_SCALE"},
       {"VGA16_SCALE=10", "VGA16_SCALE"},
       {"VGA16_DRIVE_C=/no/such/dir", "VGA16_DRIVE_C"},
@@ -88,6 +93,9 @@ TEST(Settings, ABadOrUnknownSettingIsRefusedByName) {
       {"VGA16_CAPTURE_DIR=/proc/self/status", "VGA16_CAPTURE_DIR"},  // a file
       {"VGA16_KEYS=\"unclosed", "VGA16_KEYS"},
       {"VGA16_KEYS=@2s x @1s y", "VGA16_KEYS"},
+      {"VGA16_KEYLOG=", "VGA16_KEYLOG"},
+      {"VGA16_KEYLOG=/no/such/dir/run.keys", "VGA16_KEYLOG"},
+      {"VGA16_KEYLOG=/tmp", "VGA16_KEYLOG"},
       {"VGA16_SNAPHOT=end.png", "VGA16_SNAPHOT"},
       {"VGA16_=1", "VGA16_"},
   };
@@ -198,7 +206,10 @@ TEST(Settings, AMisspeltNameGetsTheNearestSetting) {
       {"VGA16_SNAPSOHT", "VGA16_SNAPSHOT"},
       {"VGA16_CONSLE", "VGA16_CONSOLE"},
       {"VGA16_RECROD", "VGA16_RECORD"},
+      {"VGA16_AUIDO", "VGA16_AUDIO"},
       {"VGA16_KEY", "VGA16_KEYS"},
+      {"VGA16_KEYLGO", "VGA16_KEYLOG"},
+      {"VGA16_KEY_LOG", "VGA16_KEYLOG"},
       {"VGA16_CAPTUREDIR", "VGA16_CAPTURE_DIR"},
       {"VGA16_DRIVE_1", "VGA16_DRIVE_C (any letter)"},
       {"VGA16_DRIVEC", "VGA16_DRIVE_C (any letter)"},

@@ -3,7 +3,26 @@
 // platform/src/fonts/stroke_font_parser.cpp).
 //
 //   chrfont --hershey-dir /usr/share/hershey-fonts --face rowmant.jhf
-//           --name TRIP --sizes 10,20,30,40 --output TRIP.CHR
+//           --name TRIP --sizes 10,20,30,40 [--widen 5/4] [--embolden]
+//           --output TRIP.CHR
+//
+// --widen N/D stretches every glyph (the Cyrillic letters too) across by
+// N/D, rounded, advances included, for a wider face than the data holds.
+// --embolden draws every stroke a second time one unit to the right (the
+// advance one unit longer), for a heavier face than the data holds.
+//
+// The faces of our fonts (data/CMakeLists.txt makes them):
+//   TRIP  rowmant.jhf   roman triplex
+//   LITT  rowmans.jhf   roman simplex, small sizes
+//   SANS  futuram.jhf   sans serif, double stroke
+//   GOTH  gothiceng.jhf English gothic
+//   SCRI  scripts.jhf   script, single stroke
+//   SIMP  futural.jhf   sans serif simplex, single stroke
+//   TSCR  scriptc.jhf   script, complex
+//   LCOM  timesr.jhf    roman complex
+//   EURO  rowmand.jhf   roman duplex, widened by 5/4
+//   BOLD  timesrb.jhf   roman triplex bold, emboldened (the data's bold
+//                       roman has the letters of its triplex, TRIP's face)
 //
 // The face's 96 records stand for ASCII 32-126 in order, its last record
 // (a degree sign) becomes CP866 0xF8. The Cyrillic letters come from the
@@ -92,12 +111,35 @@ constexpr const char* kAcknowledgement[] = {
 
 struct Options {
   std::string hershey_dir, face, name, sizes, output;
+  int widen_num = 1, widen_den = 1;
+  bool embolden = false;
 };
+
+// The glyph stretched across by num / den about x 0.
+HersheyGlyph widened(const HersheyGlyph& g, int num, int den) {
+  HersheyGlyph wide = g;
+  wide.left = scale_round(g.left, num, den);
+  wide.right = scale_round(g.right, num, den);
+  for (auto& stroke : wide.strokes)
+    for (auto& p : stroke) p.x = scale_round(p.x, num, den);
+  return wide;
+}
+
+// The glyph with each stroke doubled one unit to its right.
+HersheyGlyph emboldened(const HersheyGlyph& g) {
+  HersheyGlyph bold = g;
+  for (auto stroke : g.strokes) {
+    for (auto& p : stroke) ++p.x;
+    bold.strokes.push_back(stroke);
+  }
+  ++bold.right;
+  return bold;
+}
 
 int usage(const std::string& why) {
   std::cerr << "chrfont: " << why
             << "\nusage: chrfont --hershey-dir DIR --face FILE.jhf --name NAME"
-               " --sizes S1,S2,S3,S4 --output FILE.CHR\n";
+               " --sizes S1,S2,S3,S4 [--widen N/D] [--embolden] --output FILE.CHR\n";
   return 2;
 }
 
@@ -159,6 +201,10 @@ int main(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--embolden") {
+      o.embolden = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage("missing value after " + arg);
     const std::string value = argv[++i];
     if (arg == "--hershey-dir")
@@ -171,7 +217,12 @@ int main(int argc, char** argv) {
       o.sizes = value;
     else if (arg == "--output")
       o.output = value;
-    else
+    else if (arg == "--widen") {
+      char rest = 0;
+      if (std::sscanf(value.c_str(), "%d/%d%c", &o.widen_num, &o.widen_den, &rest) != 2 ||
+          o.widen_num < 1 || o.widen_den < 1 || o.widen_num > 4 * o.widen_den)
+        return usage("--widen needs a ratio N/D between 1/D and 4, e.g. 5/4");
+    } else
       return usage("unknown option " + arg);
   }
   if (o.hershey_dir.empty() || o.face.empty() || o.name.empty() || o.sizes.empty() ||
@@ -233,7 +284,9 @@ int main(int argc, char** argv) {
   out << "glyphs " << by_code.size() << '\n';
   for (const auto& [code, glyph] : by_code) {
     std::string why;
-    if (!write_glyph(out, code, *glyph, &why)) {
+    HersheyGlyph shaped = widened(*glyph, o.widen_num, o.widen_den);
+    if (o.embolden) shaped = emboldened(shaped);
+    if (!write_glyph(out, code, shaped, &why)) {
       std::cerr << "chrfont: code " << code << ": " << why << "\n";
       return 1;
     }

@@ -91,6 +91,7 @@ void Clock::move_to(double to_ms) {
       std::snprintf(line, sizeof line, "stopped at %.3f ms (%s)", now_ms_,
                     until_first ? "VGA16_UNTIL" : "the clock's limit of 100 days");
       run::note(line);
+      run::mark_stopped_from_outside();
       run::end_program(0);
     }
   }

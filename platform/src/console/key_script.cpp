@@ -6,14 +6,20 @@
 //   x               one printable character (ASCII or a CP866 character
 //                   written in UTF-8), optionally *K
 //   "text"          each character of the text; \" and \\ inside it
+//   %HH             the key code HH (two hex digits), optionally *K: any
+//                   byte the queue can hold, such as %00 %85 for F11
+//   # ...           a comment, to the end of the line
 //
-// Times are at most the clock's limit of 100 days. "@" alone, or followed by
-// "*K", is the character @; a lone '"' starts a text (type it as "\""). A
-// script presses at most a million key codes in all (an extended key counts
-// two).
+// Times are at most the clock's limit of 100 days, and may have a fraction
+// down to the clock's grain of a nanosecond (@1234.567891). "@" or "%"
+// alone, or followed by "*K", is that character; a lone '"' starts a text
+// (type it as "\""); a '#' that starts a token starts a comment (type the
+// character as "#" or %23). A script presses at most a million key codes in
+// all (an extended key counts two).
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "clock/clock_grid.hpp"
 #include "console/console_parts.hpp"
@@ -53,6 +59,13 @@ bool is_space(char c) {
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
 }
 
 // The token as it stands in a message: in double quotes, with '"', '\' and
@@ -100,7 +113,8 @@ std::optional<double> parse_time(std::string_view text) {
 
 class ScriptParser {
  public:
-  ScriptParser(std::string_view script, std::string* error) : script_(script), error_(error) {}
+  ScriptParser(std::string_view script, std::string* error, ScriptPositions positions)
+      : script_(script), error_(error), positions_(positions) {}
 
   std::optional<std::vector<ScriptKey>> run() {
     std::size_t pos = 0;
@@ -108,11 +122,15 @@ class ScriptParser {
       while (pos < script_.size() && is_space(script_[pos])) ++pos;
       if (pos >= script_.size()) break;
       count_characters_up_to(pos);
+      if (script_[pos] == '#') {
+        while (pos < script_.size() && script_[pos] != '\n') ++pos;
+        continue;
+      }
       const bool ok = script_[pos] == '"' ? text_token(pos) : plain_token(pos);
       if (!ok) return std::nullopt;
       if (too_many_) {
-        fail("key script presses more than " + std::to_string(kMaxKeys) +
-             " keys by the token at position " + std::to_string(characters_ + 1));
+        fail("key script presses more than " + std::to_string(kMaxKeys) + " keys by the token at " +
+             where());
         return std::nullopt;
       }
     }
@@ -121,8 +139,23 @@ class ScriptParser {
 
  private:
   void count_characters_up_to(std::size_t pos) {
-    for (; counted_ < pos; ++counted_)
-      if (!utf8::is_continuation(static_cast<unsigned char>(script_[counted_]))) ++characters_;
+    for (; counted_ < pos; ++counted_) {
+      const char c = script_[counted_];
+      if (utf8::is_continuation(static_cast<unsigned char>(c))) continue;
+      ++characters_;
+      ++column_;
+      if (c == '\n') {
+        ++line_;
+        column_ = 0;
+      }
+    }
+  }
+
+  // Where the current token starts, as a message says it.
+  std::string where() const {
+    if (positions_ == ScriptPositions::lines)
+      return "line " + std::to_string(line_ + 1) + ", column " + std::to_string(column_ + 1);
+    return "position " + std::to_string(characters_ + 1);
   }
 
   bool fail(std::string message) {
@@ -130,12 +163,10 @@ class ScriptParser {
     return false;
   }
   bool fail_token(std::string_view what, std::string_view token) {
-    return fail(std::string(what) + " in key script token " + quoted(token) + " at position " +
-                std::to_string(characters_ + 1));
+    return fail(std::string(what) + " in key script token " + quoted(token) + " at " + where());
   }
   bool bad_token(std::string_view token) {
-    return fail("bad key script token " + quoted(token) + " at position " +
-                std::to_string(characters_ + 1));
+    return fail("bad key script token " + quoted(token) + " at " + where());
   }
 
   void press(std::uint8_t code) {
@@ -219,6 +250,12 @@ class ScriptParser {
       repeat = value;
     }
 
+    if (base.size() == 3 && base[0] == '%') {
+      const int high = hex_value(base[1]), low = hex_value(base[2]);
+      if (high < 0 || low < 0) return fail_token("bad key code (%00 to %FF)", token);
+      for (int n = 0; n < repeat; ++n) press(static_cast<std::uint8_t>(high * 16 + low));
+      return true;
+    }
     for (const NamedKey& key : kNamedKeys) {
       if (base != key.name) continue;
       for (int n = 0; n < repeat; ++n) {
@@ -241,16 +278,13 @@ class ScriptParser {
 
   bool time_token(std::string_view token) {
     const std::optional<double> time = parse_time(token.substr(1));
-    if (!time)
-      return fail("bad key script time " + quoted(token) + " at position " +
-                  std::to_string(characters_ + 1));
+    if (!time) return fail("bad key script time " + quoted(token) + " at " + where());
     if (*time > kClockLimitMs)
-      return fail("key script time " + quoted(token) + " at position " +
-                  std::to_string(characters_ + 1) + " is beyond the limit of " + kClockLimitText);
+      return fail("key script time " + quoted(token) + " at " + where() +
+                  " is beyond the limit of " + kClockLimitText);
     if (*time < time_ms_)
-      return fail("key script time " + quoted(token) + " at position " +
-                  std::to_string(characters_ + 1) + " goes back before " + shortest(time_ms_) +
-                  " ms");
+      return fail("key script time " + quoted(token) + " at " + where() + " goes back before " +
+                  shortest(time_ms_) + " ms");
     // On the clock's grid, so that the clock reaches the time exactly.
     time_ms_ = on_clock_grid(*time);
     return true;
@@ -258,18 +292,95 @@ class ScriptParser {
 
   std::string_view script_;
   std::string* error_;
+  ScriptPositions positions_;
   std::vector<ScriptKey> keys_;
   double time_ms_ = 0;
   std::size_t counted_ = 0;     // bytes of script_ counted into characters_
   std::size_t characters_ = 0;  // characters before the current token
+  std::size_t line_ = 0;        // line breaks before it
+  std::size_t column_ = 0;      // characters before it on its line
   bool too_many_ = false;       // more than kMaxKeys pressed
 };
 
+// A time on the clock's grid as "@<ms>": whole nanoseconds, the fraction's
+// trailing zeros dropped.
+std::string time_token(double ms) {
+  const long long ns = std::llround(ms * 1e6);
+  std::string out = "@" + std::to_string(ns / 1000000);
+  if (const long long fraction = ns % 1000000; fraction != 0) {
+    char digits[24];
+    std::snprintf(digits, sizeof digits, ".%06lld", fraction);
+    std::string_view text = digits;
+    while (text.back() == '0') text.remove_suffix(1);
+    out += text;
+  }
+  return out;
+}
+
+std::string hex_token(std::uint8_t code) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%%%02X", code);
+  return text;
+}
+
+// The token of one plain key code (the lead 0 of an extended key is %00).
+std::string code_token(std::uint8_t code) {
+  for (const NamedKey& key : kNamedKeys)
+    if (!key.extended && key.code == code) return std::string(key.name);
+  const bool cyrillic_letter = (code >= 0x80 && code <= 0xAF) || (code >= 0xE0 && code <= 0xF1);
+  if ((code > 0x20 && code < 0x7F && code != '"' && code != '#') || cyrillic_letter)
+    return utf8_from_cp866(std::string(1, static_cast<char>(code)));
+  return hex_token(code);
+}
+
 }  // namespace
 
-std::optional<std::vector<ScriptKey>> parse_key_script(std::string_view script,
-                                                       std::string* error) {
-  return ScriptParser(script, error).run();
+std::string key_script_text(const std::vector<ScriptKey>& keys) {
+  std::string out;
+  std::string last;  // the token before, not yet written
+  int repeat = 0;    // and how many times in a row it came
+  auto put_last = [&] {
+    if (repeat == 0) return;
+    out += ' ' + last;
+    if (repeat > 1) out += '*' + std::to_string(repeat);
+    repeat = 0;
+  };
+  auto put = [&](std::string token) {
+    if (repeat > 0 && (token != last || repeat == kMaxRepeat)) put_last();
+    last = std::move(token);
+    ++repeat;
+  };
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const double t = keys[i].time_ms;
+    if (i == 0 || t != keys[i - 1].time_ms) {
+      put_last();
+      out += (i == 0 ? "" : "\n") + time_token(t);
+    }
+    const std::uint8_t code = keys[i].code;
+    if (code != 0 || i + 1 >= keys.size() || keys[i + 1].time_ms != t) {
+      put(code_token(code));
+      continue;
+    }
+    // An extended key: its name, or the lead and the scan code as codes.
+    const std::uint8_t scan = keys[++i].code;
+    const NamedKey* named = nullptr;
+    for (const NamedKey& key : kNamedKeys)
+      if (key.extended && key.code == scan) named = &key;
+    if (named) {
+      put(std::string(named->name));
+    } else {
+      put("%00");
+      put(hex_token(scan));
+    }
+  }
+  put_last();
+  if (!out.empty()) out += '\n';
+  return out;
+}
+
+std::optional<std::vector<ScriptKey>> parse_key_script(std::string_view script, std::string* error,
+                                                       ScriptPositions positions) {
+  return ScriptParser(script, error, positions).run();
 }
 
 }  // namespace vga16::console

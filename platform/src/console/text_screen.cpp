@@ -1,4 +1,5 @@
-// The 80 x 25 text screen: cells of CP866 bytes and the cursor.
+// The text screen: cells of CP866 bytes with their attributes, the window
+// that output keeps to, and the cursor.
 #include <algorithm>
 #include <cstring>
 
@@ -29,83 +30,174 @@ char32_t shown_glyph(std::uint8_t byte) {
 }  // namespace
 
 TextScreen::TextScreen() {
-  clear();
+  set_size(kColumns, kRows, kNormalAttribute);
 }
 
-void TextScreen::clear() {
+void TextScreen::set_size(int columns, int rows, std::uint8_t attr) {
+  columns_ = std::clamp(columns, 1, kColumns);
+  rows_ = std::clamp(rows, 1, kMaxRows);
   std::memset(cells_, kBlank, sizeof cells_);
-  cx_ = 0;
-  cy_ = 0;
+  std::memset(attrs_, attr, sizeof attrs_);
+  window_ = {1, 1, columns_, rows_};
+  clear(attr);
 }
 
-bool TextScreen::goto_xy(int x, int y) {
-  if (x < 1 || x > kColumns || y < 1 || y > kRows) return false;
-  cx_ = x - 1;
-  cy_ = y - 1;
+bool TextScreen::set_window(int x1, int y1, int x2, int y2) {
+  if (x1 < 1 || y1 < 1 || x2 > columns_ || y2 > rows_ || x1 > x2 || y1 > y2) return false;
+  window_ = {x1, y1, x2, y2};
+  cx_ = x1 - 1;
+  cy_ = y1 - 1;
   return true;
 }
 
-void TextScreen::scroll() {
-  std::memmove(cells_[0], cells_[1], sizeof(cells_[0]) * (kRows - 1));
-  std::memset(cells_[kRows - 1], kBlank, sizeof cells_[kRows - 1]);
+bool TextScreen::whole_window() const {
+  return window_.left == 1 && window_.top == 1 && window_.right == columns_ &&
+         window_.bottom == rows_;
 }
 
-void TextScreen::put(std::uint8_t byte) {
+void TextScreen::blank(int row, int from, int to, std::uint8_t attr) {
+  std::memset(&cells_[row][from], kBlank, static_cast<std::size_t>(to - from + 1));
+  std::memset(&attrs_[row][from], attr, static_cast<std::size_t>(to - from + 1));
+}
+
+void TextScreen::clear(std::uint8_t attr) {
+  for (int row = window_.top - 1; row < window_.bottom; ++row)
+    blank(row, window_.left - 1, window_.right - 1, attr);
+  cx_ = window_.left - 1;
+  cy_ = window_.top - 1;
+}
+
+bool TextScreen::goto_xy(int x, int y) {
+  if (x < 1 || y < 1 || x > window_.right - window_.left + 1 ||
+      y > window_.bottom - window_.top + 1)
+    return false;
+  cx_ = window_.left - 2 + x;
+  cy_ = window_.top - 2 + y;
+  return true;
+}
+
+void TextScreen::scroll_up(int top, std::uint8_t attr) {
+  const int left = window_.left - 1, width = window_.right - left;
+  if (width == columns_ && top < window_.bottom - 1) {
+    // Whole rows: one move (the cells past a 40-column screen's edge go along).
+    const auto bytes = static_cast<std::size_t>(window_.bottom - 1 - top) * kColumns;
+    std::memmove(cells_[top], cells_[top + 1], bytes);
+    std::memmove(attrs_[top], attrs_[top + 1], bytes);
+    blank(window_.bottom - 1, left, window_.right - 1, attr);
+    return;
+  }
+  for (int row = top; row < window_.bottom - 1; ++row) {
+    std::memcpy(&cells_[row][left], &cells_[row + 1][left], static_cast<std::size_t>(width));
+    std::memcpy(&attrs_[row][left], &attrs_[row + 1][left], static_cast<std::size_t>(width));
+  }
+  blank(window_.bottom - 1, left, window_.right - 1, attr);
+}
+
+void TextScreen::scroll_down(int top, std::uint8_t attr) {
+  const int left = window_.left - 1, width = window_.right - left;
+  for (int row = window_.bottom - 1; row > top; --row) {
+    std::memcpy(&cells_[row][left], &cells_[row - 1][left], static_cast<std::size_t>(width));
+    std::memcpy(&attrs_[row][left], &attrs_[row - 1][left], static_cast<std::size_t>(width));
+  }
+  blank(top, left, window_.right - 1, attr);
+}
+
+bool TextScreen::put(std::uint8_t byte, std::uint8_t attr) {
   switch (byte) {
     case 7:  // bell: nothing to show
-      return;
+      return false;
     case 8:
-      if (cx_ > 0) --cx_;
-      return;
+      if (cx_ > window_.left - 1) --cx_;
+      return false;
     case 10:
-      if (cy_ == kRows - 1)
-        scroll();
-      else
-        ++cy_;
-      return;
+      if (cy_ == window_.bottom - 1) {
+        scroll_up(window_.top - 1, attr);
+        return true;
+      }
+      ++cy_;
+      return false;
     case 13:
-      cx_ = 0;
-      return;
+      cx_ = window_.left - 1;
+      return false;
     default:
       cells_[cy_][cx_] = byte;
-      if (++cx_ == kColumns) {
-        cx_ = 0;
-        put(10);
+      attrs_[cy_][cx_] = attr;
+      if (++cx_ == window_.right) {
+        cx_ = window_.left - 1;
+        return put(10, attr);
       }
+      return false;
   }
 }
 
-void TextScreen::line_end() {
-  put(13);
-  put(10);
+bool TextScreen::line_end(std::uint8_t attr) {
+  put(13, attr);
+  return put(10, attr);
+}
+
+void TextScreen::clear_to_line_end(std::uint8_t attr) {
+  blank(cy_, cx_, window_.right - 1, attr);
+}
+
+void TextScreen::insert_line(std::uint8_t attr) {
+  scroll_down(cy_, attr);
+}
+
+void TextScreen::delete_line(std::uint8_t attr) {
+  scroll_up(cy_, attr);
 }
 
 std::uint8_t TextScreen::at(int column, int row) const {
-  if (column < 1 || column > kColumns || row < 1 || row > kRows) return kBlank;
+  if (column < 1 || column > columns_ || row < 1 || row > rows_) return kBlank;
   return cells_[row - 1][column - 1];
+}
+
+std::uint8_t TextScreen::attribute_at(int column, int row) const {
+  if (column < 1 || column > columns_ || row < 1 || row > rows_) return kNormalAttribute;
+  return attrs_[row - 1][column - 1];
 }
 
 std::string TextScreen::row_utf8(int row, int columns) const {
   std::string out;
-  if (row < 1 || row > kRows) return out;
-  for (int i = 0; i < std::clamp(columns, 0, kColumns); ++i)
+  if (row < 1 || row > rows_) return out;
+  for (int i = 0; i < std::clamp(columns, 0, columns_); ++i)
     utf8::append(out, shown_glyph(cells_[row - 1][i]));
   return out;
 }
 
+std::string TextScreen::cell_utf8(int column, int row) const {
+  std::string out;
+  utf8::append(out, shown_glyph(at(column, row)));
+  return out;
+}
+
 int TextScreen::row_length(int row) const {
-  if (row < 1 || row > kRows) return 0;
+  if (row < 1 || row > rows_) return 0;
   const auto& cells = cells_[row - 1];
-  int length = kColumns;
+  int length = columns_;
   while (length > 0 && (cells[length - 1] == kBlank || cells[length - 1] == 0)) --length;
   return length;
 }
 
 std::string TextScreen::to_utf8() const {
   std::string out;
-  out.reserve(kRows * (kColumns + 1));
-  for (int row = 1; row <= kRows; ++row) {
+  out.reserve(static_cast<std::size_t>(rows_ * (columns_ + 1)));
+  for (int row = 1; row <= rows_; ++row) {
     out += row_utf8(row, row_length(row));
+    out += '\n';
+  }
+  return out;
+}
+
+std::string TextScreen::attributes_hex() const {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(static_cast<std::size_t>(rows_ * (2 * columns_ + 1)));
+  for (int row = 0; row < rows_; ++row) {
+    for (int column = 0; column < columns_; ++column) {
+      out += kDigits[attrs_[row][column] >> 4];
+      out += kDigits[attrs_[row][column] & 15];
+    }
     out += '\n';
   }
   return out;

@@ -1,5 +1,5 @@
-// Filled shapes: the fill style, pie slices, filled ellipses, polygons, bars
-// and flood fill.
+// Filled shapes: pie slices, filled ellipses, polygons, bars and flood fill,
+// in the fill style (styles.cpp), their outlines always copied.
 #include <algorithm>
 #include <array>
 #include <span>
@@ -30,24 +30,18 @@ void fill_poly(int n, std::size_t available, PointAt point_at) {
     d.result = grNoScanMem;
     return call.end({n, points});
   }
-  call.end({n, points}, Charge{Work::block, d.polygon.fill(d.target(), points, d.fill(), d.pen())});
+  call.end({n, points},
+           Charge{Work::block, d.polygon.fill(d.target(), points, d.fill(), d.copy_pen())});
 }
 
 }  // namespace
-
-void SetFillStyle(std::uint16_t pattern, int color) {
-  Call call("SetFillStyle");
-  call.device.state.fill_pattern = pattern;
-  call.device.state.fill_color = static_cast<std::uint8_t>(color & 15);
-  call.end({pattern, color});
-}
 
 void PieSlice(int x, int y, int start_angle, int end_angle, int radius) {
   Call call("PieSlice");
   Device& d = call.device;
   raster::ArcEnds ends{};
   const long pixels = raster::pie_slice(d.target(), x, y, start_angle, end_angle, radius,
-                                        d.circle_y_radius(radius), d.fill(), d.pen(), &ends);
+                                        d.circle_y_radius(radius), d.fill(), d.copy_pen(), &ends);
   d.state.arc = arc_coords(x, y, ends);
   call.end({x, y, start_angle, end_angle, radius}, Charge{Work::block, pixels});
 }
@@ -59,7 +53,7 @@ void FillEllipse(int x, int y, int x_radius, int y_radius) {
   const int down = x_radius == y_radius ? d.circle_y_radius(y_radius) : y_radius;
   call.end({x, y, x_radius, y_radius},
            Charge{Work::block,
-                  raster::fill_ellipse(d.target(), x, y, x_radius, down, d.fill(), d.pen())});
+                  raster::fill_ellipse(d.target(), x, y, x_radius, down, d.fill(), d.copy_pen())});
 }
 
 void FillPoly(int n, std::span<const PointType> points) {

@@ -1,46 +1,10 @@
-// Outlines: the line style, lines and the current position, rectangles,
-// circles, arcs and ellipses, and the ends of the last arc.
-#include <optional>
-
+// Outlines: lines and the current position, rectangles, circles, arcs and
+// ellipses, and the ends of the last arc, in the line style (styles.cpp).
 #include "device/call.hpp"
 #include "device/device.hpp"
 #include "graphics.hpp"
 
 namespace vga16 {
-
-namespace {
-
-// The pattern of a line style, or nothing for a style that does not exist.
-std::optional<std::uint16_t> style_pattern(std::uint16_t style, std::uint16_t own_pattern) {
-  switch (style) {
-    case SolidLn:
-      return raster::kSolidPattern;
-    case DottedLn:
-      return raster::kDottedPattern;
-    case 2:  // centre line
-      return 0xFC78;
-    case DashedLn:
-      return raster::kDashedPattern;
-    case 4:  // the caller's own pattern
-      return own_pattern;
-    default:
-      return std::nullopt;
-  }
-}
-
-}  // namespace
-
-void SetLineStyle(std::uint16_t style, std::uint16_t pattern, std::uint16_t thickness) {
-  Call call("SetLineStyle");
-  Device& d = call.device;
-  if (auto line_pattern = style_pattern(style, pattern)) {
-    d.state.line_pattern = *line_pattern;
-    d.state.thickness = thickness == ThickWidth ? 3 : 1;
-  } else {
-    d.result = grError;
-  }
-  call.end({style, pattern, thickness});
-}
 
 void Line(int x1, int y1, int x2, int y2) {
   Call call("Line");

@@ -72,7 +72,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view dir) {
     mode = VGAHi;
   } else if (driver != VGA) {
     return finish(grNotDetected);
-  } else if (mode != VGAHi) {
+  } else if (!valid_mode(mode)) {
     return finish(grInvalidMode);
   }
   auto drives = r.settings.drives;
@@ -87,10 +87,7 @@ void InitGraph(std::int16_t& driver, std::int16_t& mode, std::string_view dir) {
     for (auto& font : d.stroke_fonts) font.reset();
     d.driver_dir = *host_dir;
   }
-  d.state = {};
-  d.surface.background = 0;
-  raster::clear(raster::Target(d.surface));
-  d.surface.changed.add_all();
+  d.enter_mode(mode);
   set_open(d, true);
   finish(grOk);
 }
@@ -126,15 +123,16 @@ std::int16_t GetMaxX() {
 
 std::int16_t GetMaxY() {
   Call call("GetMaxY");
-  call.end({}, Returns{kScreenHeight - 1});
-  return kScreenHeight - 1;
+  const auto max_y = static_cast<std::int16_t>(call.device.lines() - 1);
+  call.end({}, Returns{max_y});
+  return max_y;
 }
 
 void ClearDevice() {
   Call call("ClearDevice");
   Device& d = call.device;
   // The whole screen, whatever the viewport.
-  call.end({}, Charge{Work::block, raster::clear(raster::Target(d.surface))});
+  call.end({}, Charge{Work::block, raster::clear({d.active(), d.screen(), {0, 0}})});
   d.state.x = d.state.y = 0;
 }
 
@@ -150,17 +148,20 @@ std::uint16_t GetColor() {
   return call.device.state.color;
 }
 
+// Value 0 takes the colour number of entry c (entry 0's own when c is 0),
+// so that every value-0 pixel shows what value c shows.
 void SetBkColor(int color) {
   Call call("SetBkColor");
-  Surface& s = call.device.surface;
+  DrawingState& s = call.device.state;
   s.background = static_cast<std::uint8_t>(color & 15);
+  s.palette[0] = s.background == 0 ? s.palette_zero : s.palette[s.background];
   call.end({color});
 }
 
 std::uint16_t GetBkColor() {
   Call call("GetBkColor");
-  call.end({}, Returns{call.device.surface.background});
-  return call.device.surface.background;
+  call.end({}, Returns{call.device.state.background});
+  return call.device.state.background;
 }
 
 }  // namespace vga16

@@ -18,22 +18,10 @@ int moved(int a, long long b) {
   return static_cast<int>(std::clamp<long long>(a + b, INT_MIN, INT_MAX));
 }
 
-// The lines from each of the first count points to the next, in the pen;
-// point_at(i) gives the i-th. One point is a line of one pixel.
-template <class PointAt>
-long polyline(Device& d, std::size_t count, PointAt point_at) {
-  if (count == 0) return 0;
-  const raster::Target t = d.target();
-  const raster::Pen pen = d.pen();
-  raster::Point from = point_at(0);
-  if (count == 1) return raster::line(t, from.x, from.y, from.x, from.y, pen);
-  long pixels = 0;
-  for (std::size_t i = 1; i < count; ++i) {
-    const raster::Point to = point_at(i);
-    pixels += raster::line(t, from.x, from.y, to.x, to.y, pen);
-    from = to;
-  }
-  return pixels;
+// The lines from each of the points to the next, in the pen (one point is
+// a line of one pixel).
+long polyline(Device& d, const raster::PointList& points) {
+  return raster::polyline(d.target(), points, d.pen());
 }
 
 // The first n of the available points; none for n below 1.
@@ -46,18 +34,22 @@ std::size_t first(int n, std::size_t available) {
 void DrawPoly(int n, std::span<const PointType> points) {
   Call call("DrawPoly");
   const auto list = points.first(first(n, points.size()));
-  const long pixels = polyline(call.device, list.size(), [&](std::size_t i) {
-    return raster::Point{list[i].X, list[i].Y};
-  });
+  const long pixels =
+      polyline(call.device, {list.data(), list.size(), [](const void* data, std::size_t i) {
+                               const PointType& p = static_cast<const PointType*>(data)[i];
+                               return raster::Point{p.X, p.Y};
+                             }});
   call.end({n, list}, Charge{Work::outline, pixels});
 }
 
 void DrawPoly(int n, std::span<const std::int16_t> coordinates) {
   Call call("DrawPoly");
   const std::size_t count = first(n, coordinates.size() / 2);
-  const long pixels = polyline(call.device, count, [&](std::size_t i) {
-    return raster::Point{coordinates[2 * i], coordinates[2 * i + 1]};
-  });
+  const long pixels =
+      polyline(call.device, {coordinates.data(), count, [](const void* data, std::size_t i) {
+                               const auto* xy = static_cast<const std::int16_t*>(data);
+                               return raster::Point{xy[2 * i], xy[2 * i + 1]};
+                             }});
   call.end({n, coordinates.first(2 * count)}, Charge{Work::outline, pixels});
 }
 

@@ -27,7 +27,7 @@ std::int16_t word(int v) {
 void SetViewPort(int x1, int y1, int x2, int y2, bool clip) {
   Call call("SetViewPort");
   Device& d = call.device;
-  const bool on_screen = x1 >= 0 && y1 >= 0 && x2 < kScreenWidth && y2 < kScreenHeight;
+  const bool on_screen = x1 >= 0 && y1 >= 0 && x2 < kScreenWidth && y2 < d.lines();
   if (on_screen && x1 <= x2 && y1 <= y2) {
     d.state.view = {static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1),
                     static_cast<std::int16_t>(x2), static_cast<std::int16_t>(y2), clip};
@@ -48,7 +48,7 @@ void ClearViewPort() {
   Call call("ClearViewPort");
   Device& d = call.device;
   const ViewPortType& v = d.state.view;
-  const raster::Target whole_view(d.surface, {v.X1, v.Y1, v.X2, v.Y2}, {v.X1, v.Y1});
+  const raster::Target whole_view(d.active(), {v.X1, v.Y1, v.X2, v.Y2}, {v.X1, v.Y1});
   d.state.x = d.state.y = 0;
   call.end({}, Charge{Work::block, raster::clear(whole_view)});
 }

@@ -13,6 +13,8 @@
 #include "display/window_title.hpp"
 #include "run/run.hpp"
 #include "services/runtime.hpp"
+#include "speaker/sdl_output.hpp"
+#include "speaker/speaker.hpp"
 
 namespace vga16 {
 namespace {
@@ -23,7 +25,7 @@ constexpr std::chrono::milliseconds kEventInterval{2};
 
 struct Displays {
   bool started = false;
-  std::unique_ptr<Window> window;
+  std::unique_ptr<class Window> window;     // "class": the console's Window() shares the name
   std::unique_ptr<Recorder> recording;      // VGA16_RECORD
   std::unique_ptr<Recorder> key_recording;  // Ctrl+F12 in the window
   std::chrono::steady_clock::time_point events_handled{};
@@ -97,6 +99,7 @@ void handle_window_events() {
   if (events.toggle_recording) toggle_key_recording();
   if (events.closed) {
     run::note("the window was closed");
+    run::mark_stopped_from_outside();
     run::end_program(0);
   }
 }
@@ -149,6 +152,7 @@ void open_window() {
   r.keyboard.set_window_shown(true);
   if (!r.clock.paced()) r.clock.set_paced(true);
   r.keep_alive = keep_window_alive;
+  speaker::use_host_audio(speaker::open_sdl_output);
   // The whole picture at once; its changes stay for the recordings' next frame.
   d.window->refresh(peek_frame());
   handle_window_events();
@@ -159,6 +163,7 @@ void close_window() {
   Displays& d = displays();
   if (!d.window) return;
   if (d.key_recording) toggle_key_recording();  // says where it went
+  speaker::use_host_audio(nullptr);             // before the window's end quits SDL
   d.window.reset();
   r.keyboard.set_window_shown(false);
   r.keep_alive = nullptr;
@@ -180,11 +185,13 @@ void start_once() {
     std::string why;
     d.recording = Recorder::start(r.settings.record, peek_frame(), r.clock.now(), &why);
     if (!d.recording) run::output_failed("VGA16_RECORD not written: " + why);
+    speaker::start_wav_at(r.clock.now());  // the recording and its sound line up
   }
   run::add_finisher([] {
     Displays& all = displays();
     if (all.key_recording) toggle_key_recording();  // says where it went
     finish_recording(all.recording, "VGA16_RECORD");
+    speaker::use_host_audio(nullptr);  // before the window's end quits SDL
     all.window.reset();
     runtime().keep_alive = nullptr;
   });

@@ -21,8 +21,8 @@ void start_displays();
 // last screen stays for the snapshot and VGA16_RECORD.
 void stop_displays();
 
-// Writes the frame's picture as an indexed-colour PNG whose palette is the
-// frame's colours (whole or not at all). False with the reason when it could
+// Writes the frame's picture (its mode's lines) as an indexed-colour PNG
+// whose palette is the frame's colours (whole or not at all). False with the reason when it could
 // not be written.
 bool write_snapshot(const Frame& frame, const std::string& path, std::string* why);
 

@@ -1,7 +1,8 @@
 // What the displays show: one frame of the screen, handed to them by the
 // graphics device at their ticks. A frame is the visual surface's colour
-// values, the 16 colours those values show, and the rectangle whose values
-// changed since the frame before. A value v shows colours[v & 15]; which
+// values, the 16 colours those values show, the lines its mode has (its top
+// `lines` rows are the picture) and the rectangle whose values changed since
+// the frame before. A value v shows colours[v & 15]; which
 // colours those are (the background's among them) is the device's to say,
 // so a display only looks them up.
 //
@@ -29,6 +30,7 @@ struct Frame {
   // The values changed since the frame before; colours that differ from the
   // frame before's change every pixel of their value besides.
   ChangedRect changed;
+  int lines = kScreenHeight;  // 200, 350 or 480
 
   const std::uint8_t* row(int y) const { return pixels + y * kScreenWidth; }
 };

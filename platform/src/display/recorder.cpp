@@ -78,12 +78,14 @@ Recorder::Recorder(std::string path, std::unique_ptr<files::OutputFile> file, Gi
 
 void Recorder::write_header(const Frame& next) {
   header_written_ = true;
+  lines_ = std::clamp(next.lines, 1, kScreenHeight);
+  const std::size_t picture_pixels = static_cast<std::size_t>(lines_) * kScreenWidth;
   // The colours of the two pictures, each once, and how many pixels show
   // each; then by count, the most first, colours alike in count in the order
   // found.
   std::array<long, 16> first_values{}, next_values{};
-  for (std::uint8_t v : shown_) ++first_values[v & 15];
-  for (std::size_t i = 0; i < kScreenPixels; ++i) ++next_values[next.pixels[i] & 15];
+  for (std::size_t i = 0; i < picture_pixels; ++i) ++first_values[shown_[i] & 15];
+  for (std::size_t i = 0; i < picture_pixels; ++i) ++next_values[next.pixels[i] & 15];
   std::array<Rgb, 32> found{};
   std::array<long, 32> count{};
   std::size_t colours_found = 0;
@@ -107,7 +109,7 @@ void Recorder::write_header(const Frame& next) {
   }
   ColorMapObject* table = GifMakeMapObject(16, colours);
   const bool written =
-      table && EGifPutScreenDesc(gif_, kScreenWidth, kScreenHeight, 8, 0, table) != GIF_ERROR;
+      table && EGifPutScreenDesc(gif_, kScreenWidth, lines_, 8, 0, table) != GIF_ERROR;
   GifFreeMapObject(table);
   // Loop forever.
   static const GifByteType kLoops[3] = {1, 0, 0};
@@ -312,8 +314,16 @@ long Recorder::coded_size(const ChangedRect& rect, const GifByteType* pixels, st
   return trial_bytes_;
 }
 
-void Recorder::write_frame(const ChangedRect& rect, int delay_cs) {
+void Recorder::write_frame(const ChangedRect& changed, int delay_cs) {
   if (failed_) return;
+  // The file holds the recording's lines: a change below them only holds
+  // the picture, by one pixel of it.
+  ChangedRect rect = changed;
+  rect.y2 = std::min(rect.y2, lines_ - 1);
+  if (rect.empty()) {
+    rect.clear();
+    rect.add(0, 0, 0, 0);
+  }
   const int width = rect.x2 - rect.x1 + 1, height = rect.y2 - rect.y1 + 1;
   const std::size_t count = static_cast<std::size_t>(width) * height;
   const int clear = prepare_forms(rect);

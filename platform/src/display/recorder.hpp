@@ -4,7 +4,9 @@
 // changed, shown until the next stored frame (the delays of unchanged samples
 // merged into it). The file loops forever and ends with the last picture held
 // one second. It depends on the clock alone, so a headless run records the
-// same bytes every time.
+// same bytes every time. Its size is 640 by the lines of the picture the
+// file's first frame is written from (the mode in force once the recording
+// shows something); a mode of other lines later shows within that size.
 //
 // The file has one colour table of 16 colours, written with the first frame
 // and taken from the colours of the first picture and the one after it: in
@@ -69,8 +71,8 @@ class Recorder {
   ChangedRect changes(const Frame& frame) const;
   // Writes the pending frame, shown for `delay_cs` hundredths of a second.
   void write_pending(long delay_cs);
-  // Writes the picture shown at `rect`.
-  void write_frame(const ChangedRect& rect, int delay_cs);
+  // Writes the picture shown at `changed` (within the file's lines).
+  void write_frame(const ChangedRect& changed, int delay_cs);
   // Fills the three forms of the frame at `rect` and the code sizes they
   // need (code_size_, transparent_code_size_); returns the transparent index
   // the other two use, or -1 when the frame must be stored whole. kLocal when
@@ -99,6 +101,7 @@ class Recorder {
   // The file's colour table, once the header is written.
   Colours table_{};
   bool header_written_ = false;
+  int lines_ = kScreenHeight;  // the file's height, once the header is written
   // The picture the file shows once the pending frame is written: its
   // values and the colours they show.
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> shown_{};

@@ -29,8 +29,8 @@ bool write_snapshot(const Frame& frame, const std::string& path, std::string* wh
     return false;
   }
   png_set_write_fn(png, &file, write_bytes, flush_nothing);
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 4, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, kScreenWidth, frame.lines, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color colours[16];
   for (int i = 0; i < 16; ++i) {
     const Rgb& c = frame.colours[i];
@@ -39,7 +39,7 @@ bool write_snapshot(const Frame& frame, const std::string& path, std::string* wh
   png_set_PLTE(png, info, colours, 16);
   png_write_info(png, info);
   png_set_packing(png);  // one value per byte in, two per byte in the file
-  for (int y = 0; y < kScreenHeight; ++y) png_write_row(png, const_cast<png_bytep>(frame.row(y)));
+  for (int y = 0; y < frame.lines; ++y) png_write_row(png, const_cast<png_bytep>(frame.row(y)));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return file.commit(why);

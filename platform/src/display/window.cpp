@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -202,20 +203,26 @@ Window::Window(std::unique_ptr<Sdl> sdl) : sdl_(std::move(sdl)) {}
 Window::~Window() = default;
 
 void Window::take(const Frame& frame) {
-  // The first frame is taken whole; new colours show on every pixel.
+  // The first frame is taken whole, and so is a frame of another mode; new
+  // colours show on every pixel.
   ChangedRect copied = frame.changed;
-  if (!taken_any_) copied.add_all();
+  if (!taken_any_ || frame.lines != lines_) copied.add_all();
   taken_any_ = true;
+  lines_ = frame.lines;
   if (frame.colours != sdl_->colours) {
     sdl_->colours = frame.colours;
     undrawn_.add_all();
   }
+  copied.y2 = std::min(copied.y2, lines_ - 1);
   if (copied.empty()) return;
+  // The screen holds the frame's lines stretched to its 480 rows.
+  const PixelRun rows = stretched_rows(copied.y1, copied.y2, lines_);
+  if (rows.count == 0) return;
   const std::size_t width = static_cast<std::size_t>(copied.x2 - copied.x1 + 1);
-  for (int y = copied.y1; y <= copied.y2; ++y)
-    std::memcpy(sdl_->screen.data() + static_cast<std::size_t>(y) * kScreenWidth + copied.x1,
-                frame.row(y) + copied.x1, width);
-  undrawn_.add(copied.x1, copied.y1, copied.x2, copied.y2);
+  for (int r = rows.first; r < rows.first + rows.count; ++r)
+    std::memcpy(sdl_->screen.data() + static_cast<std::size_t>(r) * kScreenWidth + copied.x1,
+                frame.row(stretched_line(r, lines_)) + copied.x1, width);
+  undrawn_.add(copied.x1, rows.first, copied.x2, rows.first + rows.count - 1);
 }
 
 void Window::refresh(const Frame& frame) {

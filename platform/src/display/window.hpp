@@ -1,5 +1,6 @@
 // The window that shows the screen: an SDL window with the picture scaled by
-// whole numbers (nearest neighbour), resizable with black borders, full
+// whole numbers (nearest neighbour; a mode of 200 or 350 lines stretched to
+// 480 first), resizable with black borders, full
 // screen on F11 or Alt+Enter. It turns its events into key codes and into
 // the commands its owner carries out.
 #pragma once
@@ -50,6 +51,7 @@ class Window {
   // The part of the picture taken from frames, not yet drawn into the window.
   ChangedRect undrawn_;
   bool taken_any_ = false;
+  int lines_ = kScreenHeight;  // of the frame taken last
   bool needs_present_ = true;
   bool repaint_ = true;  // borders and the whole picture, as after a resize
 };

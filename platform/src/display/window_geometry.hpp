@@ -1,7 +1,10 @@
 // Where the 640 x 480 screen goes in a window: the starting scale for a
-// desktop, and the picture's place in a window of any size (the largest
-// whole-number scale that fits, centred, black borders around it).
+// desktop, the picture's place in a window of any size (the largest
+// whole-number scale that fits, centred, black borders around it), and the
+// rows a mode of fewer lines is stretched to.
 #pragma once
+
+#include "surface/surface.hpp"
 
 namespace vga16 {
 
@@ -26,5 +29,16 @@ struct PixelRun {
   int first, count;
 };
 PixelRun picture_run(int from, int to, int screen, int picture);
+
+// A mode of fewer lines is shown on all 480 rows of the screen, so that
+// shapes keep their proportions: row r shows the mode's line
+// r * lines / 480 (nearest neighbour, each line on 2 or 3 rows for 200
+// lines, 1 or 2 for 350). The rows that show lines from..to.
+inline int stretched_line(int row, int lines) {
+  return row * lines / kScreenHeight;
+}
+inline PixelRun stretched_rows(int from, int to, int lines) {
+  return picture_run(from, to, lines, kScreenHeight);
+}
 
 }  // namespace vga16

@@ -36,6 +36,9 @@ class StrokeFont {
  public:
   std::string name;
   int height = 0;  // font units from the cap line down to the baseline
+  // Font units from the baseline down to the lowest point of any glyph (0
+  // when none goes below it).
+  int descent = 0;
   // Pixels that height stands for at sizes 1-4.
   std::array<int, kStrokeSizeCount> size_pixels{};
   std::array<StrokeGlyph, 256> glyphs{};

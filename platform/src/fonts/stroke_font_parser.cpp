@@ -23,6 +23,7 @@
 // Codes without a record are not in the font. The parser checks every
 // number against these bounds, never reads past the input and rejects
 // anything else (with the line number in the reason) instead of guessing.
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <memory>
@@ -247,6 +248,7 @@ StrokeFontPtr parse(std::span<const std::uint8_t> bytes, std::string* why) {
     lines.fail(why, "data after \"end\"");
     return nullptr;
   }
+  for (const StrokePoint& p : f.points) f.descent = std::max(f.descent, p.y - f.height);
   return StrokeFontPtr(font.release());
 }
 

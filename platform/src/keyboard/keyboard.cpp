@@ -28,7 +28,10 @@ void Keyboard::use_script(std::vector<console::ScriptKey> keys) {
 void Keyboard::use_stdin() {
   stdin_used_ = true;
   terminal_ = isatty(0) == 1;
-  if (terminal_) terminal_mode::enter_raw();
+  if (terminal_) {
+    terminal_mode::enter_raw();
+    ever_live_ = true;
+  }
 }
 
 void Keyboard::restore_terminal() {
@@ -39,15 +42,22 @@ bool Keyboard::take_continued() {
   return terminal_ && terminal_mode::take_continued();
 }
 
-void Keyboard::read_stdin(bool block) {
+void Keyboard::read_stdin(bool block, double now_ms) {
   if (!stdin_used_ || stdin_eof_) return;
+  // A terminal's keys are typed live; a stream's all count as typed ahead.
+  auto take_keys = [&](const std::vector<std::uint8_t>& keys) {
+    if (terminal_)
+      typed_.insert(typed_.end(), keys.begin(), keys.end());
+    else
+      for (std::uint8_t k : keys) arrive(now_ms, k);
+  };
   if (!block) {
     pollfd p{0, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) {
       if (decoder_.pending() && real_ms() - last_byte_ms_ > 40) {
         std::vector<std::uint8_t> keys;
         decoder_.flush(keys);
-        queue_.insert(queue_.end(), keys.begin(), keys.end());
+        take_keys(keys);
       }
       return;
     }
@@ -68,16 +78,22 @@ void Keyboard::read_stdin(bool block) {
       decoder_.flush(keys);
     }
   }
-  queue_.insert(queue_.end(), keys.begin(), keys.end());
+  take_keys(keys);
 }
 
 void Keyboard::pump(double now_ms) {
   if (scripted_) {
     while (script_pos_ < script_.size() && script_[script_pos_].time_ms <= now_ms)
-      queue_.push_back(script_[script_pos_++].code);
+      arrive(now_ms, script_[script_pos_++].code);
     return;
   }
-  read_stdin(/*block=*/!terminal_ && !window_ && queue_.empty());
+  read_stdin(/*block=*/!terminal_ && !window_ && queue_.empty(), now_ms);
+  if (!typed_.empty() && (!pumped_ || now_ms > last_pump_ms_)) {
+    for (std::uint8_t k : typed_) arrive(now_ms, k);
+    typed_.clear();
+  }
+  pumped_ = true;
+  last_pump_ms_ = now_ms;
 }
 
 std::uint8_t Keyboard::take() {
@@ -87,7 +103,7 @@ std::uint8_t Keyboard::take() {
 }
 
 bool Keyboard::ended() const {
-  if (!queue_.empty()) return false;
+  if (!queue_.empty() || !typed_.empty()) return false;
   if (scripted_) return script_pos_ >= script_.size();  // the window gives no keys then
   if (window_) return false;
   if (!stdin_used_) return true;

@@ -37,6 +37,9 @@ extern "C" void on_continue(int) {
 
 extern "C" void on_terminal_stop(int sig) {
   const int saved_errno = errno;
+  // The shell gets the terminal in its own colours; the console draws its
+  // screen again, colours and all, when the job is continued.
+  if (in_foreground()) run::reset_output_now();
   if (g_raw && in_foreground()) tcsetattr(0, TCSANOW, &g_saved);
   // Stop the way the signal would have without us, then take it again.
   struct sigaction ours {};

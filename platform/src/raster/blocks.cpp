@@ -86,4 +86,34 @@ long glyph8x8(const Target& t, int x, int y, const std::uint8_t (&rows)[8], int 
   return p.finish();
 }
 
+long glyph8x8_turned(const Target& t, int x, int bottom, const std::uint8_t (&rows)[8], int scale,
+                     std::uint8_t color) {
+  detail::Plotter p(t);
+  if (scale <= 0) return 0;
+  const long long k = scale;
+  const long long ox = static_cast<long long>(x) + t.origin.x;
+  const long long ob = static_cast<long long>(bottom) + t.origin.y;
+  // The glyph's column c becomes k pixel rows; its rows are runs along them.
+  for (int c = 0; c < 8; ++c) {
+    const long long last = ob - c * k, first = last - k + 1;
+    if (first > t.clip.y2 || last < t.clip.y1) continue;
+    const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> c);
+    int r = 0;
+    while (r < 8) {
+      if (!(rows[r] & bit)) {
+        ++r;
+        continue;
+      }
+      int end = r;
+      while (end + 1 < 8 && (rows[end + 1] & bit)) ++end;
+      const long long left = ox + r * k, right = ox + (end + 1) * k - 1;
+      for (long long yy = std::max<long long>(first, t.clip.y1);
+           yy <= std::min<long long>(last, t.clip.y2); ++yy)
+        p.span(left, right, yy, color);
+      r = end + 1;
+    }
+  }
+  return p.finish();
+}
+
 }  // namespace vga16::raster

@@ -9,8 +9,10 @@
 // pixel as it was.
 //
 // Write mode: a copied pixel takes the pen's colour; an exclusive-ored one
-// becomes its value xor the colour (a rectangle's corners, drawn by two
-// sides, so come back to their value).
+// becomes its value xor the colour. A thick line's three pixels at a step
+// are distinct, so each is turned once; a rectangle or polyline turns each
+// pixel of its outline once, where two of its lines meet too, by marking
+// the lines' pixels first and turning the marked ones after.
 //
 // Clipping finds the first and last major coordinate within the clip from
 // the closed form of the minor coordinate (128-bit, by bisection over a
@@ -118,12 +120,30 @@ struct Written {
   int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
 };
 
+// Writes one pixel of a line in the mode. A mark is bit 7, above every
+// colour value, set by the first pass of a turned outline and cleared by
+// the second, which turns the pixels it finds marked.
+constexpr std::uint8_t kMark = 0x80;
+template <WriteMode kMode>
+[[gnu::always_inline]] inline void put(std::uint8_t* to, std::uint8_t c) {
+  if constexpr (kMode == WriteMode::copy) {
+    *to = c;
+  } else if constexpr (kMode == WriteMode::exclusive_or) {
+    *to ^= c;
+  } else if constexpr (kMode == WriteMode::mark) {
+    *to |= kMark;
+  } else {
+    const std::uint8_t v = *to;
+    *to = v & kMark ? static_cast<std::uint8_t>((v & ~kMark) ^ c) : v;
+  }
+}
+
 // The stepper of a clipped line: draws a run and tells what it wrote. An
 // index steps through the surface; a patterned pixel whose bit is clear is
 // written to a spare byte instead, so the loop has no branch on the
 // pattern. A patterned run is stepped only to its last set pixel. The count
 // and the box come from the pattern and the run's closed form.
-template <bool kSolid, bool kXor>
+template <bool kSolid, WriteMode kMode>
 Written step_run(std::uint8_t* const pixels, const Run& run, std::uint8_t c) {
   long long first = 0, last = run.count - 1, n = run.count;
   if constexpr (!kSolid) {
@@ -153,10 +173,7 @@ Written step_run(std::uint8_t* const pixels, const Run& run, std::uint8_t c) {
       to = static_cast<std::int32_t>(bits) < 0 ? to : &spare;
       bits = std::rotl(bits, 1);
     }
-    if constexpr (kXor)
-      *to ^= c;
-    else
-      *to = c;
+    put<kMode>(to, c);
     if (--j == 0) break;
     at += major_step;
     r -= step;
@@ -300,7 +317,7 @@ bool order_ends(long long& x1, long long& y1, long long& x2, long long& y2, bool
 // is stepped only to its last set pixel, whose place is then the final
 // index; the first is the first end unless the pattern begins with clear
 // bits. The box of the pixels goes straight to surface.changed.
-template <bool kSolid, bool kThick, bool kXor>
+template <bool kSolid, bool kThick, WriteMode kMode>
 long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
   std::uint8_t* const pixels = s.pixels.data();
   const std::uint16_t pattern = pen.pattern;
@@ -341,7 +358,7 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
   // Where clear pixels go: room for a thick line's neighbours too.
   // Read before it is written when exclusive-oring.
   [[maybe_unused]] std::uint8_t spare[kThick ? 2 * kScreenWidth + 1 : 1];
-  if constexpr (!kSolid && kXor) std::memset(spare, 0, sizeof spare);
+  if constexpr (!kSolid && kMode != WriteMode::copy) std::memset(spare, 0, sizeof spare);
   [[maybe_unused]] std::uint8_t* const off = spare + (kThick ? kScreenWidth : 0);
   for (;;) {
     std::uint8_t* to = at;
@@ -349,18 +366,10 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
       to = static_cast<std::int32_t>(bits) < 0 ? to : off;
       bits = std::rotl(bits, 1);
     }
-    if constexpr (kXor) {
-      to[0] ^= c;
-      if constexpr (kThick) {
-        to[-across] ^= c;
-        to[across] ^= c;
-      }
-    } else {
-      to[0] = c;
-      if constexpr (kThick) {
-        to[-across] = c;
-        to[across] = c;
-      }
+    put<kMode>(to, c);
+    if constexpr (kThick) {
+      put<kMode>(to - across, c);
+      put<kMode>(to + across, c);
     }
     if (--count == 0) break;
     at += major_step;
@@ -405,25 +414,43 @@ bool solid_row(long long y1, long long y2, const Pen& pen) {
 }
 
 // The stepper of a clipped line for the pen.
+template <bool kSolid>
+Written step_in_mode(std::uint8_t* pixels, const Run& run, const Pen& pen) {
+  switch (pen.mode) {
+    case WriteMode::copy:
+      return step_run<kSolid, WriteMode::copy>(pixels, run, pen.color);
+    case WriteMode::exclusive_or:
+      return step_run<kSolid, WriteMode::exclusive_or>(pixels, run, pen.color);
+    case WriteMode::mark:
+      return step_run<kSolid, WriteMode::mark>(pixels, run, pen.color);
+    default:
+      return step_run<kSolid, WriteMode::turn_marked>(pixels, run, pen.color);
+  }
+}
 Written step(std::uint8_t* pixels, const Run& run, const Pen& pen) {
-  const bool solid = pen.pattern == kSolidPattern;
-  if (pen.mode == WriteMode::exclusive_or)
-    return solid ? step_run<true, true>(pixels, run, pen.color)
-                 : step_run<false, true>(pixels, run, pen.color);
-  return solid ? step_run<true, false>(pixels, run, pen.color)
-               : step_run<false, false>(pixels, run, pen.color);
+  return pen.pattern == kSolidPattern ? step_in_mode<true>(pixels, run, pen)
+                                      : step_in_mode<false>(pixels, run, pen);
 }
 
-// The walk for the pen.
+// The walk for the pen; the two passes of a turned outline out of line.
+template <bool kSolid, bool kThick>
+[[gnu::noinline]] long marking_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
+  return pen.mode == WriteMode::mark
+             ? visible_walk<kSolid, kThick, WriteMode::mark>(s, x1, y1, x2, y2, pen)
+             : visible_walk<kSolid, kThick, WriteMode::turn_marked>(s, x1, y1, x2, y2, pen);
+}
 template <bool kThick>
 [[gnu::always_inline]] inline long walk(Surface& s, int x1, int y1, int x2, int y2,
                                         const Pen& pen) {
   const bool solid = pen.pattern == kSolidPattern;
+  if (pen.mode == WriteMode::copy) [[likely]]
+    return solid ? visible_walk<true, kThick, WriteMode::copy>(s, x1, y1, x2, y2, pen)
+                 : visible_walk<false, kThick, WriteMode::copy>(s, x1, y1, x2, y2, pen);
   if (pen.mode == WriteMode::exclusive_or)
-    return solid ? visible_walk<true, kThick, true>(s, x1, y1, x2, y2, pen)
-                 : visible_walk<false, kThick, true>(s, x1, y1, x2, y2, pen);
-  return solid ? visible_walk<true, kThick, false>(s, x1, y1, x2, y2, pen)
-               : visible_walk<false, kThick, false>(s, x1, y1, x2, y2, pen);
+    return solid ? visible_walk<true, kThick, WriteMode::exclusive_or>(s, x1, y1, x2, y2, pen)
+                 : visible_walk<false, kThick, WriteMode::exclusive_or>(s, x1, y1, x2, y2, pen);
+  return solid ? marking_walk<true, kThick>(s, x1, y1, x2, y2, pen)
+               : marking_walk<false, kThick>(s, x1, y1, x2, y2, pen);
 }
 
 // Offsets of a thick line's two neighbours: across its minor axis.
@@ -494,6 +521,35 @@ void draw_line(Plotter& p, long long x1, long long y1, long long x2, long long y
                                   : walk<true>(p.surface(), ax, ay, bx, by, pen));
 }
 
+namespace {
+
+// The lines from each of count points to the next (one point: a line of
+// one pixel), at(i) giving the i-th in surface coordinates. In
+// exclusive-or the lines' pixels are marked first, then each marked one
+// turned and its mark cleared, so that a pixel two lines share is turned
+// once; the count is then the lines' pixels as a copy counts them.
+template <class PointAt>
+void draw_path(Plotter& p, std::size_t count, PointAt at, const Pen& pen) {
+  auto lines = [&](Plotter& into, const Pen& in) {
+    if (count == 1) return draw_line(into, at(0).x, at(0).y, at(0).x, at(0).y, in);
+    for (std::size_t i = 1; i < count; ++i)
+      draw_line(into, at(i - 1).x, at(i - 1).y, at(i).x, at(i).y, in);
+  };
+  if (pen.mode != WriteMode::exclusive_or) return lines(p, pen);
+  Pen marking = pen;
+  marking.mode = WriteMode::mark;
+  lines(p, marking);
+  marking.mode = WriteMode::turn_marked;
+  Plotter uncounted(Target(p.surface(), p.clip(), {0, 0}));
+  lines(uncounted, marking);
+}
+
+struct PathPoint {
+  long long x, y;
+};
+
+}  // namespace
+
 }  // namespace detail
 
 long line(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen) {
@@ -517,10 +573,23 @@ long rectangle(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen) 
   const long long ay = t.origin.y + static_cast<long long>(y1);
   const long long bx = t.origin.x + static_cast<long long>(x2);
   const long long by = t.origin.y + static_cast<long long>(y2);
-  detail::draw_line(p, ax, ay, bx, ay, pen);
-  detail::draw_line(p, bx, ay, bx, by, pen);
-  detail::draw_line(p, bx, by, ax, by, pen);
-  detail::draw_line(p, ax, by, ax, ay, pen);
+  const detail::PathPoint corners[] = {{ax, ay}, {bx, ay}, {bx, by}, {ax, by}, {ax, ay}};
+  detail::draw_path(
+      p, 5, [&](std::size_t i) { return corners[i]; }, pen);
+  return p.finish();
+}
+
+long polyline(const Target& t, const PointList& points, const Pen& pen) {
+  detail::Plotter p(t);
+  if (points.count == 0) return 0;
+  detail::draw_path(
+      p, points.count,
+      [&](std::size_t i) {
+        const Point q = points.at(points.data, i);
+        return detail::PathPoint{t.origin.x + static_cast<long long>(q.x),
+                                 t.origin.y + static_cast<long long>(q.y)};
+      },
+      pen);
   return p.finish();
 }
 

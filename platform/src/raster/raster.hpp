@@ -57,8 +57,10 @@ struct Target {
 };
 
 // How a line's pixels are written: copied, or exclusive-ored with the
-// colour (a line drawn twice so leaves the surface as it was).
-enum class WriteMode : std::uint8_t { copy, exclusive_or };
+// colour (a line drawn twice so leaves the surface as it was). mark and
+// turn_marked are the room's own: the two passes by which an outline of
+// several lines turns each of its pixels once.
+enum class WriteMode : std::uint8_t { copy, exclusive_or, mark, turn_marked };
 
 // How outlines are drawn. pattern: bit 15 is the first pixel of a line,
 // 0xFFFF solid. thickness: 1 or 3. The pattern and the write mode apply to
@@ -73,6 +75,7 @@ struct Pen {
 inline constexpr std::uint16_t kSolidPattern = 0xFFFF;
 inline constexpr std::uint16_t kDottedPattern = 0xCCCC;
 inline constexpr std::uint16_t kDashedPattern = 0xF8F8;
+inline constexpr std::uint16_t kCenterPattern = 0xFC78;
 
 // An 8 x 8 fill pattern, one byte per row from the top, aligned to the
 // surface: pixel (x, y) takes bit 7 - x mod 8 of row y mod 8.
@@ -98,6 +101,22 @@ struct ArcEnds {
 
 long line(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen);
 long rectangle(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen);
+// Points a caller keeps in a form of its own: at(data, i) is the i-th.
+struct PointList {
+  const void* data;
+  std::size_t count;
+  Point (*at)(const void* data, std::size_t i);
+};
+// The lines from each point to the next, the pattern starting again at
+// each; one point is a line of one pixel. In exclusive-or (as a rectangle)
+// each pixel of the whole is turned once, where two lines meet too.
+long polyline(const Target& t, const PointList& points, const Pen& pen);
+inline long polyline(const Target& t, std::span<const Point> points, const Pen& pen) {
+  const PointList list{points.data(), points.size(), [](const void* data, std::size_t i) {
+                         return static_cast<const Point*>(data)[i];
+                       }};
+  return polyline(t, list, pen);
+}
 // Circle: start 0, end 360, rx = ry. The pen's pattern does not apply to
 // curves; its thickness does.
 long ellipse_arc(const Target& t, int cx, int cy, int start_deg, int end_deg, int rx, int ry,
@@ -189,5 +208,10 @@ long put_image(const Target& t, int x, int y, std::span<const std::uint8_t> imag
 // scale x scale block, top-left at (x, y); only set pixels are written.
 long glyph8x8(const Target& t, int x, int y, const std::uint8_t (&rows)[8], int scale,
               std::uint8_t color);
+// The same glyph turned 90 degrees counter-clockwise: its top row becomes
+// the left column, its left column the bottom row; the turned cell's
+// bottom-left pixel is (x, bottom).
+long glyph8x8_turned(const Target& t, int x, int bottom, const std::uint8_t (&rows)[8], int scale,
+                     std::uint8_t color);
 
 }  // namespace vga16::raster

@@ -40,6 +40,7 @@ int run_main_block(char** environment, const MainBlockRun& run) {
   int code = 0;
   bool heap_overflow = false;
   try {
+    runtime().program = run.name;
     start_run(std::move(*settings));
     if (run.started) run.started();
     run.main_block();

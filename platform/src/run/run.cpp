@@ -23,10 +23,12 @@ std::vector<std::function<void()>>& finishers() {
 }
 
 bool g_output_failed = false;
+bool g_stopped_from_outside = false;
 volatile std::sig_atomic_t g_signal = 0;
 volatile std::sig_atomic_t g_finishing = 0;
 timespec g_first_signal_at{};
 void (*g_emergency_restore)() = nullptr;
+void (*g_emergency_output_reset)() = nullptr;
 
 // Seconds from the first stop signal to now (clock_gettime is safe in a handler).
 double seconds_since_first_signal() {
@@ -60,12 +62,14 @@ extern "C" void on_stop_signal(int sig) {
   // removed, so that no output is left half-written.
   files::remove_temporary_files_now();
   say("vga16: stopped by a signal at once: outputs not yet complete are not written\n");
+  if (g_emergency_output_reset) g_emergency_output_reset();
   if (g_emergency_restore) g_emergency_restore();
   _exit(128 + sig);
 }
 
 extern "C" void on_fatal_signal(int sig) {
   files::remove_temporary_files_now();
+  if (g_emergency_output_reset) g_emergency_output_reset();
   if (g_emergency_restore) g_emergency_restore();
   signal(sig, SIG_DFL);
   raise(sig);
@@ -113,6 +117,14 @@ bool any_output_failed() {
   return g_output_failed;
 }
 
+void mark_stopped_from_outside() {
+  g_stopped_from_outside = true;
+}
+
+bool stopped_from_outside() {
+  return g_stopped_from_outside;
+}
+
 void add_finisher(std::function<void()> finisher) {
   finishers().push_back(std::move(finisher));
 }
@@ -145,6 +157,14 @@ void install_signal_handlers() {
 
 void set_emergency_restore(void (*restore)()) {
   g_emergency_restore = restore;
+}
+
+void set_emergency_output_reset(void (*reset)()) {
+  g_emergency_output_reset = reset;
+}
+
+void reset_output_now() {
+  if (g_emergency_output_reset) g_emergency_output_reset();
 }
 
 }  // namespace vga16::run

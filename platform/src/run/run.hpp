@@ -32,6 +32,11 @@ inline constexpr int kOutputFailed = 74;
 void output_failed(std::string_view line);
 bool any_output_failed();
 
+// Marks a run ended from outside the program: its window closed, its stop
+// time reached. (A stop signal is pending_signal's.)
+void mark_stopped_from_outside();
+bool stopped_from_outside();
+
 // Work to do on the way out, last registered first. Finishers must not throw.
 void add_finisher(std::function<void()> finisher);
 void run_finishers();
@@ -45,5 +50,9 @@ int pending_signal();
 void install_signal_handlers();
 // Undoes what must be undone even on an abrupt exit (the terminal's mode).
 void set_emergency_restore(void (*restore)());
+// The same for what standard output must undo (the terminal's colours);
+// also done, safe in a signal handler, before the job stops for the shell.
+void set_emergency_output_reset(void (*reset)());
+void reset_output_now();
 
 }  // namespace vga16::run

@@ -58,16 +58,14 @@ void write_line_end() {
 }  // namespace detail
 
 void ClrScr() {
-  Runtime& r = runtime();
   if (tracing()) trace_call("ClrScr", "");
-  r.screen.clear();
-  r.writer->clear_screen();
+  clear_window();
 }
 
 void GotoXY(int x, int y) {
   Runtime& r = runtime();
   if (tracing()) trace_call("GotoXY", trace_int(x) + trace_int(y));
-  if (r.screen.goto_xy(x, y)) r.writer->move_to(x, y);
+  if (r.screen.goto_xy(x, y)) r.writer->move_to(r.screen.cursor_x(), r.screen.cursor_y());
 }
 
 String Str(long long value, int width) {

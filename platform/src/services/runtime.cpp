@@ -1,16 +1,21 @@
 #include "services/runtime.hpp"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
+#include "console.hpp"
 #include "files/output_file.hpp"
 #include "run/run.hpp"
+#include "speaker/speaker.hpp"
 
 namespace vga16 {
 
@@ -21,14 +26,30 @@ Runtime& runtime() {
 
 namespace {
 
+// The host's time of day to the hundredth, made as VGA16_TIME makes a start
+// time, so that a key log's HH:MM:SS.hh gives the same start back exactly.
 double host_time_of_day_s() {
   using namespace std::chrono;
   auto now = system_clock::now();
   std::time_t t = system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&t, &local);
-  double frac = duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + frac;
+  const double frac = duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
+  const int hundredths = std::clamp(static_cast<int>(frac * 100), 0, 99);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + std::min(local.tm_sec, 59) +
+         hundredths / 100.0;
+}
+
+// Set once colours have gone to a terminal on standard output: an abrupt
+// end then gives the terminal its own colours back.
+volatile std::sig_atomic_t g_terminal_coloured = 0;
+
+void reset_terminal_colours_now() {
+  if (!g_terminal_coloured) return;
+  static constexpr char kReset[] = "\x1b[0m";
+  if (::write(1, kReset, sizeof kReset - 1) < 0) {
+    // Nothing more can be done for it.
+  }
 }
 
 // 0, or the errno of a write that standard output did not take.
@@ -55,6 +76,7 @@ bool g_showing_runtime_error = false;
 // a note saying why); it then takes nothing more.
 bool write_buffered_output() {
   Runtime& r = runtime();
+  if (!r.out_buffer.empty()) g_terminal_coloured = r.writer && r.writer->coloured();
   if (!g_stdout_error) g_stdout_error = write_stdout(r.out_buffer);
   r.out_buffer.clear();
   if (!g_stdout_error || g_stdout_error_shown) return true;
@@ -79,7 +101,7 @@ void show_runtime_error(int code, const void* location) {
   // A line of its own, also when the program stopped in mid-line. Standard
   // output failing meanwhile does not replace this error with its own.
   g_showing_runtime_error = true;
-  if (runtime().screen.cursor_x() != 1) console_line_end();
+  if (runtime().screen.where_x() != 1) console_line_end();
   console_text(line);
   console_line_end();
   g_showing_runtime_error = false;
@@ -91,14 +113,28 @@ void echo(std::uint8_t byte) {
   if (byte == 13) {
     console_line_end();
   } else if (byte == 8) {
-    r.screen.put(8);
-    r.screen.put(' ');
-    r.screen.put(8);
+    if (drawn_by_cells()) {
+      show_by_cells("\b \b");
+      return;
+    }
+    r.screen.put(8, TextAttr);
+    r.screen.put(' ', TextAttr);
+    r.screen.put(8, TextAttr);
+    r.writer->attribute(TextAttr);
     r.writer->backspace();
   } else {
     char c = static_cast<char>(byte);
     console_text(std::string_view(&c, 1));
   }
+}
+
+// The attributes go beside a console file, as "<name>.attr"; a console
+// written to a device, a FIFO or a descriptor has no file to go beside.
+std::string attribute_file_name(const std::string& console) {
+  if (console.empty()) return {};
+  struct stat st {};
+  if (::stat(console.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return {};
+  return console + ".attr";
 }
 
 bool write_whole_file(const std::string& path, const std::string& data, std::string* why) {
@@ -118,6 +154,7 @@ void start_run(Settings settings) {
   r.writer = std::make_unique<console::TerminalWriter>(
       [](std::string_view s) { runtime().out_buffer += s; }, r.stdout_terminal);
   r.reader = std::make_unique<console::LineReader>(next_key_or_end, echo);
+  if (r.stdout_terminal) run::set_emergency_output_reset(reset_terminal_colours_now);
   if (r.settings.keys) {
     r.keyboard.use_script(*r.settings.keys);
   } else {
@@ -135,11 +172,15 @@ void start_run(Settings settings) {
       run::end_program(run::pending_signal() ? 128 + run::pending_signal() : run::kOutputFailed);
     }
   }
+  start_key_log();
 }
 
 int finish_run(int exit_code) {
   Runtime& r = runtime();
   run::run_finishers();
+  speaker::finish();
+  // The terminal is never left in the program's colours.
+  if (r.writer) r.writer->reset_attribute();
   if (!write_buffered_output()) {
     // Failed only now, once the program has ended: the run ends as the
     // run-time error would have ended it, unless the program failed itself.
@@ -147,11 +188,15 @@ int finish_run(int exit_code) {
     if (exit_code == 0) exit_code = kDiskWriteError;
   }
   r.keyboard.restore_terminal();
+  finish_key_log();
   std::string why;
   if (!r.trace.finish(&why)) run::output_failed("VGA16_TRACE not written: " + why);
   if (!r.settings.console.empty() &&
       !write_whole_file(r.settings.console, r.screen.to_utf8(), &why))
     run::output_failed("VGA16_CONSOLE not written: " + why);
+  if (const std::string attributes = attribute_file_name(r.settings.console);
+      !attributes.empty() && !write_whole_file(attributes, r.screen.attributes_hex(), &why))
+    run::output_failed("VGA16_CONSOLE's attributes not written: " + why);
   if (exit_code == 0 && run::any_output_failed()) exit_code = run::kOutputFailed;
   return exit_code;
 }
@@ -222,18 +267,54 @@ int next_key_or_end() {
   return runtime().keyboard.take();
 }
 
+bool drawn_by_cells() {
+  const Runtime& r = runtime();
+  return r.stdout_terminal &&
+         !(r.screen.whole_window() && r.screen.columns() == console::kColumns &&
+           r.screen.rows() == console::kRows);
+}
+
+void draw_window_rows(int top) {
+  Runtime& r = runtime();
+  const console::TextWindow& w = r.screen.window();
+  r.writer->draw_cells(r.screen, top, w.bottom, w.left, w.right);
+}
+
+void show_by_cells(std::string_view cp866) {
+  Runtime& r = runtime();
+  const std::uint8_t attr = TextAttr;
+  for (char c : cp866) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    const int x = r.screen.cursor_x(), y = r.screen.cursor_y();
+    if (r.screen.put(byte, attr))
+      draw_window_rows(r.screen.window().top);
+    else if (byte != 7 && byte != 8 && byte != 10 && byte != 13)
+      r.writer->draw_cells(r.screen, y, y, x, x);
+  }
+  r.writer->move_to(r.screen.cursor_x(), r.screen.cursor_y());
+}
+
 void console_text(std::string_view cp866) {
   Runtime& r = runtime();
-  for (char c : cp866) r.screen.put(static_cast<std::uint8_t>(c));
-  r.writer->text(cp866);
+  if (drawn_by_cells()) {
+    show_by_cells(cp866);
+  } else {
+    for (char c : cp866) r.screen.put(static_cast<std::uint8_t>(c), TextAttr);
+    r.writer->attribute(TextAttr);
+    r.writer->text(cp866);
+  }
   r.clock.charge_console(static_cast<long>(cp866.size()));
   if (r.out_buffer.size() > (1 << 15)) flush_output();
 }
 
 void console_line_end() {
   Runtime& r = runtime();
-  r.screen.line_end();
-  r.writer->line_end();
+  if (drawn_by_cells()) {
+    show_by_cells("\r\n");
+  } else {
+    r.screen.line_end(TextAttr);
+    r.writer->line_end();
+  }
   r.clock.charge_console(2);
   if (r.stdout_terminal || r.out_buffer.size() > (1 << 15)) flush_output();
 }

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "clock/clock.hpp"
 #include "console/console_parts.hpp"
+#include "files/output_file.hpp"
 #include "keyboard/keyboard.hpp"
 #include "settings/settings.hpp"
 #include "trace/trace.hpp"
@@ -30,6 +32,14 @@ struct Runtime {
   std::string out_buffer;  // console output not yet written to standard output
   // Set by the graphics device: keeps a window alive while the run waits.
   std::function<void()> keep_alive;
+
+  // The key log (VGA16_KEYLOG) and the program's name, which it gives.
+  std::string program;
+  struct KeyLog {
+    files::OutputFile file;
+    std::vector<console::ScriptKey> keys;
+    bool video_none = false;  // VGA16_VIDEO=none, which the run itself may not keep
+  } key_log;
 };
 
 Runtime& runtime();
@@ -38,6 +48,10 @@ Runtime& runtime();
 void start_run(Settings settings);
 // Completes every output; returns the exit code.
 int finish_run(int exit_code);
+
+// The key log: opened when the run starts, completed on its way out.
+void start_key_log();
+void finish_key_log();
 
 // One trace line for a call the program made, stamped with the clock now.
 inline bool tracing() {
@@ -57,6 +71,16 @@ int next_key_or_end();
 void console_text(std::string_view cp866);
 void console_line_end();
 void flush_output();
+// True when output on the terminal is drawn cell by cell where the text
+// screen puts it (a window smaller than the screen, a screen other than
+// 80 x 25), which a stream of text could not follow.
+bool drawn_by_cells();
+// Draws the window's rows from `top` (a screen row) to its bottom.
+void draw_window_rows(int top);
+// Puts bytes on the text screen and draws the cells they change.
+void show_by_cells(std::string_view cp866);
+// Clears the text window in TextAttr, on the terminal too.
+void clear_window();
 
 // "Runtime error <code> at <location>." on the console, then exit with code.
 [[noreturn]] void runtime_error(int code, const void* location);

@@ -1,11 +1,14 @@
 #include "settings/settings.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string_view>
@@ -86,19 +89,150 @@ std::string shown(std::string_view text) {
   return out;
 }
 
-// An output file: the right extension, and a file that can be written.
-std::string check_output(std::string_view value, std::string_view extension) {
-  if (value.empty()) return "is empty";
-  if (!extension.empty() && !ends_with(value, extension))
-    return "must name a file ending in " + std::string(extension);
-  return files::output_problem(std::string(value));
+// Reads one setting's value into the settings: empty when it is good,
+// otherwise why not.
+using Reader = std::string (*)(Settings&, std::string_view value);
+
+std::string read_video(Settings& s, std::string_view value) {
+  if (value == "window") {
+    s.video = VideoMode::window;
+  } else if (value == "headless") {
+    s.video = VideoMode::headless;
+  } else if (value == "none") {
+    s.video = VideoMode::none;
+  } else {
+    return "must be window, headless or none";
+  }
+  return {};
 }
 
-// Every name read, but the drives: VGA16_DRIVE_ and a letter.
-constexpr std::string_view kNames[] = {"VGA16_VIDEO",  "VGA16_SPEED",      "VGA16_TIME",
-                                       "VGA16_UNTIL",  "VGA16_KEYS",       "VGA16_SNAPSHOT",
-                                       "VGA16_RECORD", "VGA16_TRACE",      "VGA16_CONSOLE",
-                                       "VGA16_SCALE",  "VGA16_CAPTURE_DIR"};
+std::string read_speed(Settings& s, std::string_view value) {
+  auto factor = parse_speed(value);
+  if (!factor) return kSpeedRule;
+  s.speed_factor = *factor;
+  return {};
+}
+
+std::string read_time(Settings& s, std::string_view value) {
+  auto t = parse_time_of_day(value);
+  if (!t) return "must be a time of day HH:MM:SS or HH:MM:SS.hh";
+  s.start_time_s = t;
+  return {};
+}
+
+std::string read_until(Settings& s, std::string_view value) {
+  auto t = parse_duration_ms(value);
+  if (!t) return "must be a number with an optional unit ms or s";
+  if (*t > kClockLimitMs) return std::string("must be at most ") + kClockLimitText;
+  s.until_ms = on_clock_grid(*t);
+  return {};
+}
+
+// A key script file is read whole; a million keys take some megabytes.
+constexpr std::size_t kMaxScriptFileBytes = 64 << 20;
+
+// The whole of a file of at most `limit` bytes; false with why not.
+bool read_small_file(const std::string& path, std::size_t limit, std::string* text,
+                     std::string* why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *why = "cannot read " + shown(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    *why = "cannot read " + shown(path) + ": it is a directory";
+    return false;
+  }
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *why = "cannot read " + shown(path) + ": " + std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    text->append(buffer, static_cast<std::size_t>(n));
+    if (text->size() > limit) {
+      *why = shown(path) + " is larger than " + std::to_string(limit >> 20) + " MB";
+      ::close(fd);
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+std::string read_keys(Settings& s, std::string_view value) {
+  std::string why;
+  std::optional<std::vector<console::ScriptKey>> keys;
+  if (value.starts_with(kKeysFilePrefix)) {
+    const std::string path(value.substr(kKeysFilePrefix.size()));
+    if (path.empty()) return "names no file after " + std::string(kKeysFilePrefix);
+    std::string text;
+    if (!read_small_file(path, kMaxScriptFileBytes, &text, &why)) return why;
+    keys = console::parse_key_script(text, &why, console::ScriptPositions::lines);
+    if (!keys) return "in " + shown(path) + ": " + why;
+  } else {
+    keys = console::parse_key_script(value, &why);
+    if (!keys) return why;
+  }
+  s.keys = std::move(*keys);
+  return {};
+}
+
+// An output file: the right extension, and a file that can be written.
+template <std::string Settings::*field, const char* extension>
+std::string read_output(Settings& s, std::string_view value) {
+  if (value.empty()) return "is empty";
+  if (!ends_with(value, extension)) return "must name a file ending in " + std::string(extension);
+  std::string why = files::output_problem(std::string(value));
+  if (why.empty()) s.*field = std::string(value);
+  return why;
+}
+constexpr char kPng[] = ".png", kGif[] = ".gif", kWav[] = ".wav", kAny[] = "";
+
+std::string read_capture_dir(Settings& s, std::string_view value) {
+  std::error_code ec;
+  if (value.empty() || !std::filesystem::is_directory(std::string(value), ec))
+    return "must name an existing directory";
+  if (access(std::string(value).c_str(), W_OK) != 0)
+    return "names a directory that is not writable";
+  s.capture_dir = std::string(value);
+  return {};
+}
+
+std::string read_scale(Settings& s, std::string_view value) {
+  if (value.size() != 1 || value[0] < '1' || value[0] > '8')
+    return "must be a whole number from 1 to 8";
+  s.scale = value[0] - '0';
+  return {};
+}
+
+struct SettingEntry {
+  std::string_view name;
+  Reader read;
+};
+
+// Every setting but the drives (VGA16_DRIVE_ and a letter), with its reader.
+constexpr SettingEntry kSettings[] = {
+    {"VGA16_VIDEO", read_video},
+    {"VGA16_SPEED", read_speed},
+    {"VGA16_TIME", read_time},
+    {"VGA16_UNTIL", read_until},
+    {"VGA16_KEYS", read_keys},
+    {"VGA16_SNAPSHOT", read_output<&Settings::snapshot, kPng>},
+    {"VGA16_RECORD", read_output<&Settings::record, kGif>},
+    {"VGA16_TRACE", read_output<&Settings::trace, kAny>},
+    {"VGA16_CONSOLE", read_output<&Settings::console, kAny>},
+    {"VGA16_KEYLOG", read_output<&Settings::keylog, kAny>},
+    {"VGA16_AUDIO", read_output<&Settings::audio, kWav>},
+    {"VGA16_SCALE", read_scale},
+    {"VGA16_CAPTURE_DIR", read_capture_dir},
+};
 
 bool is_drive_name(std::string_view name) {
   if (name.size() != 13 || name.substr(0, 12) != "VGA16_DRIVE_") return false;
@@ -114,8 +248,8 @@ std::string upper_case(std::string_view text) {
 }
 
 bool is_setting_name(std::string_view name) {
-  return is_drive_name(name) ||
-         std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+  return is_drive_name(name) || std::any_of(std::begin(kSettings), std::end(kSettings),
+                                            [&](const SettingEntry& e) { return e.name == name; });
 }
 
 // Edits (a character inserted, removed, replaced, or two neighbours swapped)
@@ -154,7 +288,7 @@ std::optional<std::string_view> nearest_setting(std::string_view name) {
       best_distance = d;
     }
   };
-  for (std::string_view candidate : kNames) consider(candidate, candidate);
+  for (const SettingEntry& e : kSettings) consider(e.name, e.name);
   consider("VGA16_DRIVE_C", "VGA16_DRIVE_C (any letter)");
   return best;
 }
@@ -188,57 +322,11 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
       continue;
     }
 
-    if (name == "VGA16_VIDEO") {
-      if (value == "window") {
-        s.video = VideoMode::window;
-      } else if (value == "headless") {
-        s.video = VideoMode::headless;
-      } else if (value == "none") {
-        s.video = VideoMode::none;
-      } else {
-        return fail(name, value, "must be window, headless or none");
-      }
-    } else if (name == "VGA16_SPEED") {
-      auto factor = parse_speed(value);
-      if (!factor) return fail(name, value, kSpeedRule);
-      s.speed_factor = *factor;
-    } else if (name == "VGA16_TIME") {
-      auto t = parse_time_of_day(value);
-      if (!t) return fail(name, value, "must be a time of day HH:MM:SS or HH:MM:SS.hh");
-      s.start_time_s = t;
-    } else if (name == "VGA16_UNTIL") {
-      auto t = parse_duration_ms(value);
-      if (!t) return fail(name, value, "must be a number with an optional unit ms or s");
-      if (*t > kClockLimitMs)
-        return fail(name, value, std::string("must be at most ") + kClockLimitText);
-      s.until_ms = on_clock_grid(*t);
-    } else if (name == "VGA16_KEYS") {
-      std::string why;
-      auto keys = console::parse_key_script(value, &why);
-      if (!keys) return fail(name, value, why);
-      s.keys = std::move(*keys);
-    } else if (name == "VGA16_SNAPSHOT" || name == "VGA16_RECORD" || name == "VGA16_TRACE" ||
-               name == "VGA16_CONSOLE") {
-      std::string_view ext = name == "VGA16_SNAPSHOT" ? ".png"
-                             : name == "VGA16_RECORD" ? ".gif"
-                                                      : "";
-      auto why = check_output(value, ext);
+    const auto* known = std::find_if(std::begin(kSettings), std::end(kSettings),
+                                     [&](const SettingEntry& k) { return k.name == name; });
+    if (known != std::end(kSettings)) {
+      const std::string why = known->read(s, value);
       if (!why.empty()) return fail(name, value, why);
-      (name == "VGA16_SNAPSHOT" ? s.snapshot
-       : name == "VGA16_RECORD" ? s.record
-       : name == "VGA16_TRACE"  ? s.trace
-                                : s.console) = std::string(value);
-    } else if (name == "VGA16_CAPTURE_DIR") {
-      std::error_code ec;
-      if (value.empty() || !std::filesystem::is_directory(std::string(value), ec))
-        return fail(name, value, "must name an existing directory");
-      if (access(std::string(value).c_str(), W_OK) != 0)
-        return fail(name, value, "names a directory that is not writable");
-      s.capture_dir = std::string(value);
-    } else if (name == "VGA16_SCALE") {
-      if (value.size() != 1 || value[0] < '1' || value[0] > '8')
-        return fail(name, value, "must be a whole number from 1 to 8");
-      s.scale = value[0] - '0';
     } else if (is_drive_name(name)) {
       std::error_code ec;
       if (value.empty() || !std::filesystem::is_directory(std::string(value), ec))
@@ -253,10 +341,9 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
     }
   }
   // Two outputs naming one file would write over each other.
-  const std::pair<const char*, const std::string*> outputs[] = {{"VGA16_SNAPSHOT", &s.snapshot},
-                                                                {"VGA16_RECORD", &s.record},
-                                                                {"VGA16_TRACE", &s.trace},
-                                                                {"VGA16_CONSOLE", &s.console}};
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"VGA16_SNAPSHOT", &s.snapshot}, {"VGA16_RECORD", &s.record}, {"VGA16_TRACE", &s.trace},
+      {"VGA16_CONSOLE", &s.console},   {"VGA16_KEYLOG", &s.keylog}, {"VGA16_AUDIO", &s.audio}};
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
       const std::string &a = *outputs[i].second, &b = *outputs[j].second;

@@ -24,12 +24,17 @@ struct Settings {
   std::optional<double> until_ms;
   std::optional<std::vector<console::ScriptKey>> keys;
   std::string snapshot, record, trace, console;
+  std::string audio;                   // VGA16_AUDIO: the speaker's output as a WAV
+  std::string keylog;                  // VGA16_KEYLOG
   std::string capture_dir;             // the window's screenshots and recordings; empty: "."
   int scale = 0;                       // 0: the largest that fits
   std::map<char, std::string> drives;  // upper-case letter -> host directory
   // Lines for standard error about variables that are not read (the run goes on).
   std::vector<std::string> notes;
 };
+
+// VGA16_KEYS that starts with this names a file holding the key script.
+inline constexpr std::string_view kKeysFilePrefix = "file:";
 
 // Reads the settings from an environment (a null-terminated array of
 // "NAME=value" strings). On error returns nullopt with a one-line message.

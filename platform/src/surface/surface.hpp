@@ -1,5 +1,6 @@
-// The 640 x 480 screen as colour values 0-15, the background colour that
-// value 0 shows, and the rectangle changed since the displays last looked.
+// The 640 x 480 screen as colour values 0-15 and the rectangle changed
+// since the displays last looked. What colour each value shows is the
+// graphics device's palette, not the surface's.
 #pragma once
 
 #include <algorithm>
@@ -29,7 +30,6 @@ struct ChangedRect {
 
 struct Surface {
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels{};
-  std::uint8_t background = 0;  // the palette colour that value 0 shows
   ChangedRect changed;
 
   std::uint8_t* row(int y) { return pixels.data() + y * kScreenWidth; }

@@ -1,5 +1,6 @@
 #include "web/page_display.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -7,6 +8,7 @@
 #include "clock/clock.hpp"
 #include "device/frame.hpp"
 #include "display/displays.hpp"
+#include "display/window_geometry.hpp"
 #include "services/runtime.hpp"
 #include "web/page.hpp"
 #include "web/page_keys.hpp"
@@ -25,6 +27,7 @@ struct PageScreen {
   Colours shown_colours{};                // of the frame last shown
   std::array<std::uint32_t, 16> words{};  // those colours as RGBA
   bool shown_any = false;                 // a frame shown since the canvas opened
+  int lines = kScreenHeight;              // of the frame last shown
   bool graphics = false;
   bool ever_graphics = false;  // the canvas has shown graphics at least once
   std::string console_shown;
@@ -37,24 +40,30 @@ PageScreen& page_screen() {
 }
 
 // Converts what changed in the frame and hands it to the canvas: all of it
-// when the canvas has just opened or the colours changed.
+// when the canvas has just opened, the colours changed or the mode did. A
+// mode of fewer lines is stretched to the canvas's 480 rows, as the window
+// shows it.
 void present_graphics(const Frame& frame) {
   PageScreen& p = page_screen();
   ChangedRect r = frame.changed;
-  if (!p.shown_any || frame.colours != p.shown_colours) {
+  if (!p.shown_any || frame.colours != p.shown_colours || frame.lines != p.lines) {
     p.shown_colours = frame.colours;
     for (std::size_t i = 0; i < p.words.size(); ++i) p.words[i] = rgba_word(frame.colours[i]);
     p.shown_any = true;
+    p.lines = frame.lines;
     r.add_all();
   }
+  r.y2 = std::min(r.y2, frame.lines - 1);
   if (r.empty()) return;
-  for (int y = r.y1; y <= r.y2; ++y) {
-    const std::uint8_t* from = frame.row(y) + r.x1;
+  const PixelRun rows = stretched_rows(r.y1, r.y2, frame.lines);
+  if (rows.count == 0) return;
+  for (int y = rows.first; y < rows.first + rows.count; ++y) {
+    const std::uint8_t* from = frame.row(stretched_line(y, frame.lines)) + r.x1;
     std::uint32_t* to = p.rgba.data() + y * kScreenWidth + r.x1;
     for (int x = r.x1; x <= r.x2; ++x) *to++ = p.words[*from++ & 15];
   }
-  vga16_page_present(reinterpret_cast<const std::uint8_t*>(p.rgba.data()), r.x1, r.y1,
-                     r.x2 - r.x1 + 1, r.y2 - r.y1 + 1);
+  vga16_page_present(reinterpret_cast<const std::uint8_t*>(p.rgba.data()), r.x1, rows.first,
+                     r.x2 - r.x1 + 1, rows.count);
 }
 
 void present_console() {
