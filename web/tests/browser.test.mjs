@@ -232,7 +232,7 @@ describe('gallery', () => {
       // The folder holds only what a browser loads: pages, their code, the demos' pictures.
       const served = fs.readdirSync(dir, { recursive: true })
         .filter((f) => fs.statSync(path.join(dir, f)).isFile());
-      assert.deepEqual(served.filter((f) => !/\.(html|js|wasm|gif|png|txt)(\.gz)?$/.test(f)), []);
+      assert.deepEqual(served.filter((f) => !/\.(html|js|wasm|gif|png|txt|wav)(\.gz)?$/.test(f)), []);
       // The root is the gallery.
       await page.goto(`${gallery.url}/`);
       const links = await page.$$eval('a.play', (as) => as.map((a) => a.getAttribute('href')));
