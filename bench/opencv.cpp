@@ -130,32 +130,23 @@ void register_opencv() {
         return m.data[0];
       });
     });
-  for (const CurveCase& c : all.pie_slices)
-    add_benchmark("PieSlice", c.name, kOpenCv, [c](benchmark::State& st) {
-      std::vector<cv::Point> arc;
-      cv::ellipse2Poly(cv::Point(c.cx, c.cy), cv::Size(c.rx, c.ry), 0, -c.end_deg, -c.start_deg, 1,
-                       arc);
-      time_opencv(st, nullptr, [&](cv::Mat& m, long) {
-        curve(m, c, kFillValue, cv::FILLED);
-        curve(m, c, kInkValue, 1);
-        cv::line(m, cv::Point(c.cx, c.cy), arc.front(), kInkValue, 1, cv::LINE_8);
-        cv::line(m, cv::Point(c.cx, c.cy), arc.back(), kInkValue, 1, cv::LINE_8);
-        return m.data[0];
+  // A pie slice and an elliptic sector are the same drawing: the filled curve, its outline
+  // and the two radii to its ends.
+  for (const auto& [operation, cases] :
+       {std::pair{"PieSlice", &all.pie_slices}, std::pair{"Sector", &all.sectors}})
+    for (const CurveCase& c : *cases)
+      add_benchmark(operation, c.name, kOpenCv, [c](benchmark::State& st) {
+        std::vector<cv::Point> arc;
+        cv::ellipse2Poly(cv::Point(c.cx, c.cy), cv::Size(c.rx, c.ry), 0, -c.end_deg, -c.start_deg,
+                         1, arc);
+        time_opencv(st, nullptr, [&](cv::Mat& m, long) {
+          curve(m, c, kFillValue, cv::FILLED);
+          curve(m, c, kInkValue, 1);
+          cv::line(m, cv::Point(c.cx, c.cy), arc.front(), kInkValue, 1, cv::LINE_8);
+          cv::line(m, cv::Point(c.cx, c.cy), arc.back(), kInkValue, 1, cv::LINE_8);
+          return m.data[0];
+        });
       });
-    });
-  for (const CurveCase& c : all.sectors)
-    add_benchmark("Sector", c.name, kOpenCv, [c](benchmark::State& st) {
-      std::vector<cv::Point> arc;
-      cv::ellipse2Poly(cv::Point(c.cx, c.cy), cv::Size(c.rx, c.ry), 0, -c.end_deg, -c.start_deg, 1,
-                       arc);
-      time_opencv(st, nullptr, [&](cv::Mat& m, long) {
-        curve(m, c, kFillValue, cv::FILLED);
-        curve(m, c, kInkValue, 1);
-        cv::line(m, cv::Point(c.cx, c.cy), arc.front(), kInkValue, 1, cv::LINE_8);
-        cv::line(m, cv::Point(c.cx, c.cy), arc.back(), kInkValue, 1, cv::LINE_8);
-        return m.data[0];
-      });
-    });
   for (const PolygonCase& c : all.polylines)
     add_benchmark("DrawPoly", c.name, kOpenCv, [c](benchmark::State& st) {
       std::vector<cv::Point> points;

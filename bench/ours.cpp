@@ -207,7 +207,9 @@ void register_ours() {
           st, draw_image_scene,
           [&](Surface& s, long) {
             long sum = 0;
-            for (const raster::Point& q : c.points) sum += raster::get_pixel(s, q.x, q.y);
+            // Through a target, as the device reads.
+            const raster::Target t(s);
+            for (const raster::Point& q : c.points) sum += raster::get_pixel(t, q.x, q.y);
             return sum;
           },
           static_cast<long>(c.points.size()));

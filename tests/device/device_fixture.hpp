@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "device/device.hpp"
 #include "graphics.hpp"
@@ -27,6 +28,17 @@ inline void start_headless_run_once() {
   s.start_time_s = 12 * 3600.0;
   s.keys = std::vector<console::ScriptKey>{};
   start_run(std::move(s));
+}
+
+// The active page's w x h region at (x0, y0) as hex digits, one string a row.
+inline std::vector<std::string> screen(int x0, int y0, int w, int h) {
+  std::vector<std::string> rows;
+  for (int y = y0; y < y0 + h; ++y) {
+    std::string row;
+    for (int x = x0; x < x0 + w; ++x) row += "0123456789ABCDEF"[device().active().row(y)[x]];
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 // A drive C holding BP\BGI with copies of the build's driver and fonts.

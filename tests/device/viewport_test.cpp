@@ -14,17 +14,7 @@ namespace vga16 {
 namespace {
 
 using testing::DeviceTest;
-
-// The screen's w x h region at (x0, y0) as hex digits, one string a row.
-std::vector<std::string> screen(int x0, int y0, int w, int h) {
-  std::vector<std::string> rows;
-  for (int y = y0; y < y0 + h; ++y) {
-    std::string row;
-    for (int x = x0; x < x0 + w; ++x) row += "0123456789ABCDEF"[device().active().row(y)[x]];
-    rows.push_back(row);
-  }
-  return rows;
-}
+using testing::screen;
 
 bool same_view(const ViewPortType& a, const ViewPortType& b) {
   return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2 && a.Clip == b.Clip;

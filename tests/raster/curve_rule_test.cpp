@@ -5,10 +5,10 @@
 // nearest the start is), the ends are the kept pixels of least and greatest
 // offset from the start (of equal offsets the first in the walk), a pie's
 // inside is each pixel of the disc whose angle the rule keeps, and the
-// centre. The drawing itself finds runs of pixels by the sides of the
-// boundary lines, writes straight into the surface when the curve lies on
-// it, and ends the walk early; it must draw, count, box and report exactly
-// what the reference does.
+// centre. The drawing itself decides whole stretches of the walk between
+// the places where it crosses the boundary lines, writes straight into the
+// surface when the curve lies on it, and ends the walk early; it must draw,
+// count, box and report exactly what the reference does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -240,6 +240,44 @@ TEST(CurveRule, ArcsAndEllipsesDrawExactlyTheKeptPixelsAndReportTheirEnds) {
     ASSERT_TRUE(same(*got, got_count, got_ends, *want, want_count, want_ends))
         << "case " << i << ": centre " << c.cx << ", " << c.cy << ", radii " << c.rx << ", " << c.ry
         << ", " << c.start << " to " << c.end << ", thickness " << c.thickness;
+  }
+}
+
+// Where a boundary ray meets a curve at a shallow angle (a long flat or
+// tall thin ellipse, a ray a degree off an axis), the walk runs beside the
+// ray's line for many pixels before it crosses; rays on the axes and on
+// the diagonals pass through pixels.
+TEST(CurveRule, ArcsCrossingTheirBoundaryLinesAtShallowAnglesKeepExactlyTheRulesPixels) {
+  const Case cases[] = {
+      {320, 240, 1, 179, 600, 3, 1},    {320, 240, 359, 181, 600, 3, 1},
+      {320, 420, 89, 91, 3, 400, 1},    {320, 240, 91, 89, 3, 400, 3},
+      {320, 240, 0, 1, 300, 200, 1},    {-380, 300, 45, 46, 1000, 20, 1},
+      {300, 900, 44, 45, 20, 1000, 1},  {320, 240, 180, 270, 639, 1, 1},
+      {320, 240, 90, 180, 1, 479, 1},   {320, 240, 0, 90, 230, 230, 1},
+      {320, 240, 135, 45, 230, 230, 3}, {100, 100, 225, 315, 90, 90, 1},
+      {320, 240, 10, 350, 2000, 5, 1},  {320, 240, 269, 271, 400, 2, 1},
+  };
+  auto got = blank_surface(), want = blank_surface();
+  for (const Case& c : cases) {
+    const Pen pen{15, kSolidPattern, c.thickness};
+    clear(*got);
+    got->changed.clear();
+    ArcEnds got_ends{};
+    const long got_count =
+        ellipse_arc(*got, c.cx, c.cy, c.start, c.end, c.rx, c.ry, pen, &got_ends);
+    clear(*want);
+    want->changed.clear();
+    ArcEnds want_ends{};
+    long want_count;
+    {
+      Plotter p(*want);
+      reference_arc(p, {c.cx, c.cy, c.rx, c.ry}, detail::arc_range(c.start, c.end), pen, want_ends);
+      want_count = p.finish();
+    }
+    EXPECT_GT(got_count, 0) << "radii " << c.rx << ", " << c.ry << ": draws nothing on the screen";
+    EXPECT_TRUE(same(*got, got_count, got_ends, *want, want_count, want_ends))
+        << "radii " << c.rx << ", " << c.ry << ", " << c.start << " to " << c.end << ", thickness "
+        << c.thickness;
   }
 }
 

@@ -4,6 +4,7 @@
 // patterns on small cases worked out by hand.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <random>
@@ -160,6 +161,42 @@ TEST(Target, PixelsAndImagesAreReadThroughTheOriginAndNotHiddenByTheClip) {
   ASSERT_TRUE(get_image(t, 0, 0, 3, 0, image));
   EXPECT_EQ(image[4], s->row(7)[5] << 4 | s->row(7)[6]);
   EXPECT_EQ(image[5], s->row(7)[7] << 4 | s->row(7)[8]);
+}
+
+// One pixel after another through a clip and an origin: each within the
+// clip is written and grows the changed rectangle just enough to hold it;
+// each a pixel beyond an edge of the clip, or at coordinates whose sum with
+// the origin leaves int, is refused and changes nothing.
+TEST(Target, PutPixelWritesWithinTheClipAndGrowsTheChangedRectangleToHoldIt) {
+  auto s = blank_surface();
+  const Target t(*s, {100, 50, 199, 149},
+                 {90, 40});  // the clip is (10, 10) - (109, 109) from the origin
+  struct Step {
+    int x, y;
+    long written;
+    ChangedRect changed;  // afterwards, in surface coordinates
+  } steps[] = {
+      {50, 60, 1, {140, 100, 140, 100}},     {40, 70, 1, {130, 100, 140, 110}},
+      {45, 65, 1, {130, 100, 140, 110}},     {9, 60, 0, {130, 100, 140, 110}},
+      {110, 60, 0, {130, 100, 140, 110}},    {50, 9, 0, {130, 100, 140, 110}},
+      {50, 110, 0, {130, 100, 140, 110}},    {10, 10, 1, {100, 50, 140, 110}},
+      {109, 109, 1, {100, 50, 199, 149}},    {INT_MAX, 60, 0, {100, 50, 199, 149}},
+      {50, INT_MIN, 0, {100, 50, 199, 149}},
+  };
+  long pixels = 0;
+  for (const Step& step : steps) {
+    EXPECT_EQ(put_pixel(t, step.x, step.y, 9), step.written) << step.x << ", " << step.y;
+    pixels += step.written;
+    if (step.written == 1) {
+      EXPECT_EQ(s->row(step.y + 40)[step.x + 90], 9);
+    }
+    const ChangedRect& c = s->changed;
+    EXPECT_TRUE(c.x1 == step.changed.x1 && c.y1 == step.changed.y1 && c.x2 == step.changed.x2 &&
+                c.y2 == step.changed.y2)
+        << "after " << step.x << ", " << step.y << ": " << c.x1 << "," << c.y1 << " - " << c.x2
+        << "," << c.y2;
+  }
+  EXPECT_EQ(testing::count_value(*s, 9), pixels);
 }
 
 TEST(Target, PutImageKeepsItsEdgeRuleAtTheClipsEdges) {

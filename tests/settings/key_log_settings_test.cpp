@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "read_entries.hpp"
 #include "settings/key_log_header.hpp"
 #include "settings/settings.hpp"
 #include "support/files.hpp"
@@ -15,12 +16,7 @@
 namespace vga16 {
 namespace {
 
-std::optional<Settings> read(std::vector<std::string> entries, std::string* error) {
-  std::vector<char*> env;
-  for (auto& e : entries) env.push_back(e.data());
-  env.push_back(nullptr);
-  return read_settings(env.data(), error);
-}
+using testing::read;
 
 std::string codes(const std::vector<console::ScriptKey>& keys) {
   std::string out;

@@ -9,17 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "read_entries.hpp"
 #include "support/files.hpp"
 
 namespace vga16 {
 namespace {
 
-std::optional<Settings> read(std::vector<std::string> entries, std::string* error) {
-  std::vector<char*> env;
-  for (auto& e : entries) env.push_back(e.data());
-  env.push_back(nullptr);
-  return read_settings(env.data(), error);
-}
+using testing::read;
 
 TEST(Settings, GoodValuesAreTaken) {
   const auto dir = testing::temp_dir("settings");

@@ -124,6 +124,17 @@ TEST(TuneWav, TwoRunsGiveTheSameBytes) {
 
 // Where the WAV starts and ends: a short block of calls and the runs of
 // sound and silence its WAV holds, with the first sample's place in its wave.
+// A tone of 0.2 s with InitGraph, where a recording starts, in its middle.
+void tone_across_init_graph() {
+  Sound(441);
+  Delay(100);
+  std::int16_t driver = Detect, mode = 0;
+  InitGraph(driver, mode, "c:\\bp\\bgi");
+  Delay(100);
+  NoSound();
+  Delay(20);
+}
+
 TEST(SpeakerRun, TheWavSpansTheRecordingOrTheRunAndEndsTheTone) {
   struct Case {
     const char* what;
@@ -151,28 +162,12 @@ TEST(SpeakerRun, TheWavSpansTheRecordingOrTheRunAndEndsTheTone) {
        0},
       {"without a recording the WAV starts with the run",
        false,
-       [] {
-         Sound(441);
-         Delay(100);
-         std::int16_t driver = Detect, mode = 0;
-         InitGraph(driver, mode, "c:\\bp\\bgi");
-         Delay(100);
-         NoSound();
-         Delay(20);
-       },
+       tone_across_init_graph,
        {{true, 0, 4410}, {false, 4410, 441}},
        0},
       {"with a recording the WAV starts where it does, the wave in its phase",
        true,
-       [] {
-         Sound(441);
-         Delay(100);
-         std::int16_t driver = Detect, mode = 0;
-         InitGraph(driver, mode, "c:\\bp\\bgi");
-         Delay(100);
-         NoSound();
-         Delay(20);
-       },
+       tone_across_init_graph,
        {{true, 0, 2205}, {false, 2205, 441}},
        2205},
   };

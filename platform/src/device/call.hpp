@@ -84,8 +84,9 @@ class Call {
   }
   void end(TraceValues args, Charge charge) const { end(args, {}, charge); }
   void end(TraceValues args, Returns results, Charge charge) const {
-    end(args, results);
-    runtime().clock.charge_drawing(charge.work, charge.pixels);
+    Runtime& r = runtime();  // once: the pixel calls spend more on the way out than on the pixel
+    if (r.trace.on()) write(args, results.values);
+    r.clock.charge_drawing(charge.work, charge.pixels);
   }
 
   Device& device;

@@ -5,7 +5,6 @@
 // boundary pixel.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 
 namespace vga16::raster::detail {
@@ -14,6 +13,11 @@ constexpr double kDegree = 3.14159265358979323846 / 180.0;
 // Angles closer than this (in degrees) count as equal: a pixel exactly on a
 // boundary ray belongs to the arc despite rounding in atan2.
 constexpr double kAngleSlack = 1e-7;
+// A vector (x, y) whose cross product with a boundary line's direction is
+// within this times |x| + |y| lies too near the line for the sign of the
+// product to be sure: the angle decides. Beyond it the vector's angle
+// differs from the line's by far more than rounding and the slack.
+constexpr double kSideMargin = 1e-6;
 
 struct ArcRange {
   bool whole = true;
@@ -66,8 +70,6 @@ class ArcRule {
     set_ray(rays_[0], r.start);
     set_ray(rays_[1], r.start + r.length);
     kept_cells_ = find_kept_cells();
-    for (int k = 0; k < 4; ++k) quadrants_[k] = find_quadrant(k);
-    lowest_ = find_lowest_quarter_angle();
   }
 
   const ArcRange& range() const { return range_; }
@@ -95,9 +97,7 @@ class ArcRule {
   Side side(double x, double y) const {
     if (range_.whole) return {true, true, 0};
     const double cs = rays_[0].c * y - rays_[0].s * x, ce = rays_[1].c * y - rays_[1].s * x;
-    // Beyond this the angle differs from the line's by far more than
-    // rounding and the slack.
-    const double margin = 1e-6 * (std::abs(x) + std::abs(y));
+    const double margin = kSideMargin * (std::abs(x) + std::abs(y));
     if (std::abs(cs) > margin && std::abs(ce) > margin) {
       const int cell = (cs > 0 ? 1 : 0) + (ce > 0 ? 2 : 0);
       return {true, ((kept_cells_ >> cell) & 1) != 0, cell};
@@ -115,17 +115,6 @@ class ArcRule {
     if (s.sure || s.kept) return s.kept;
     return keeps_angle(angle());
   }
-
-  // Whether quadrant k of the directions (0 upper right, then
-  // counter-clockwise, each with the axes at its ends) lies wholly outside
-  // the arc, or wholly inside it well away from its ends.
-  enum class Quadrant { outside, inside, mixed };
-  Quadrant quadrant(int k) const { return quadrants_[k]; }
-
-  // The least angle within its quadrant (from the horizontal axis, within
-  // [0, 90]) that a direction the arc keeps can have, less a margin: 0 when
-  // the arc reaches the horizontal axis in a quadrant it keeps any of.
-  double lowest_quarter_angle() const { return lowest_; }
 
   // A boundary ray: its direction (c, s). A ray on a multiple of 45
   // degrees (a lattice ray) passes through pixels; its c and s are then 0
@@ -149,33 +138,6 @@ class ArcRule {
     return 0xF & ~(1 << 2);  // all but the part from the end round to the start
   }
 
-  Quadrant find_quadrant(int k) const {
-    if (range_.whole) return Quadrant::inside;
-    constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
-    const double q0 = 90.0 * k - kMargin, q_len = 90.0 + 2 * kMargin;
-    const double a0 = range_.start - kMargin, a_len = range_.length + 2 * kMargin;
-    if (mod360(q0 - a0) > a_len && mod360(a0 - q0) > q_len) return Quadrant::outside;
-    if (mod360(q0 - range_.start) + q_len <= range_.length) return Quadrant::inside;
-    return Quadrant::mixed;
-  }
-
-  double find_lowest_quarter_angle() const {
-    if (range_.whole) return 0;
-    constexpr double kMargin = 1.0;  // degrees, far beyond any rounding
-    double lowest = 90.0;
-    for (int k = 0; k < 4; ++k) {
-      if (quadrants_[k] == Quadrant::outside) continue;
-      const double axis = k == 0 ? 0.0 : k == 3 ? 360.0 : 180.0;  // where the quarter angle is 0
-      if (mod360(axis - range_.start + kMargin) <= range_.length + 2 * kMargin) return 0;
-      for (const double ray : {range_.start, range_.start + range_.length}) {
-        const double d = mod360(ray - 90.0 * k + 180.0) - 180.0;
-        if (d < -kMargin || d > 90.0 + kMargin) continue;
-        lowest = std::min(lowest, k % 2 == 0 ? d : 90.0 - d);
-      }
-    }
-    return std::max(0.0, lowest - kMargin);
-  }
-
   static void set_ray(Ray& ray, double deg) {
     const long long d = std::llround(deg) % 360;
     constexpr double h = 0.70710678118654752440;  // the sine of 45 degrees
@@ -194,8 +156,6 @@ class ArcRule {
   ArcRange range_;
   Ray rays_[2];
   int kept_cells_ = 0;
-  Quadrant quadrants_[4];
-  double lowest_;
 };
 
 }  // namespace vga16::raster::detail

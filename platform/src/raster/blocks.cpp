@@ -36,27 +36,6 @@ long clear(const Target& t) {
              t.clip.y2 - t.origin.y, Fill(0));
 }
 
-long put_pixel(const Target& t, int x, int y, std::uint8_t color) {
-  const long long sx = static_cast<long long>(x) + t.origin.x;
-  const long long sy = static_cast<long long>(y) + t.origin.y;
-  if (sx < t.clip.x1 || sx > t.clip.x2 || sy < t.clip.y1 || sy > t.clip.y2) return 0;
-  const int ix = static_cast<int>(sx), iy = static_cast<int>(sy);
-  t.surface.row(iy)[ix] = color;
-  t.surface.changed.add(ix, iy, ix, iy);
-  return 1;
-}
-
-std::uint8_t get_pixel(const Surface& s, int x, int y) {
-  return Surface::inside(x, y) ? s.row(y)[x] : 0;
-}
-
-std::uint8_t get_pixel(const Target& t, int x, int y) {
-  const long long sx = static_cast<long long>(x) + t.origin.x;
-  const long long sy = static_cast<long long>(y) + t.origin.y;
-  if (sx < 0 || sx >= kScreenWidth || sy < 0 || sy >= kScreenHeight) return 0;
-  return get_pixel(t.surface, static_cast<int>(sx), static_cast<int>(sy));
-}
-
 long glyph8x8(const Target& t, int x, int y, const std::uint8_t (&rows)[8], int scale,
               std::uint8_t color) {
   detail::Plotter p(t);

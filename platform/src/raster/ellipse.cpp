@@ -93,7 +93,9 @@ bool curve_off_screen(const Curve& c) {
   const long long cx = c.cx, cy = c.cy, a = c.a, b = c.b;
   if (cx + a + 2 < 0 || cx - a - 2 >= kScreenWidth || cy + b + 2 < 0 || cy - b - 2 >= kScreenHeight)
     return true;
-  if (a <= 4 || b <= 4) return false;
+  // Shrunk by 4, a curve narrower or lower than the screen and its margin
+  // cannot hold both of its far corners: a corner lies outside it.
+  if (2 * (a - 4) <= kScreenWidth + 3 || 2 * (b - 4) <= kScreenHeight + 3) return false;
   const long double ia = a - 4, ib = b - 4;
   for (long long x : {-2LL, kScreenWidth + 1LL})
     for (long long y : {-2LL, kScreenHeight + 1LL}) {
@@ -148,280 +150,364 @@ class ArcEndsFinder {
   Pixel first_{}, last_{};
 };
 
-// Stores the images in quadrant k of the pixels [from, to) of chunk q, one
-// pixel each; centre points at the curve's centre.
-template <int kSu, int kSv>
-void write_thin_in(std::uint8_t* centre, const detail::QuarterChunk& q, int from, int to,
-                   std::uint8_t color) {
-  for (int i = from; i < to; ++i) centre[kSv * kScreenWidth * q.v[i] + kSu * q.u[i]] = color;
-}
-void write_thin(std::uint8_t* centre, const detail::QuarterChunk& q, int k, int from, int to,
-                std::uint8_t color) {
-  switch (k) {
-    case 0:
-      return write_thin_in<1, -1>(centre, q, from, to, color);
-    case 1:
-      return write_thin_in<-1, -1>(centre, q, from, to, color);
-    case 2:
-      return write_thin_in<-1, 1>(centre, q, from, to, color);
-    default:
-      return write_thin_in<1, 1>(centre, q, from, to, color);
-  }
-}
-// The images in quadrants 0 and 1 (kSv -1) or 3 and 2 (kSv 1) of the
-// pixels [from, to), which share their rows.
-template <int kSv>
-void write_thin_pair(std::uint8_t* centre, const detail::QuarterChunk& q, int from, int to,
-                     std::uint8_t color) {
-  for (int i = from; i < to; ++i) {
-    // u is read once: the stores could alias it.
-    const long long u = q.u[i];
-    std::uint8_t* const row = centre + kSv * kScreenWidth * static_cast<long long>(q.v[i]);
-    row[u] = color;
-    row[-u] = color;
-  }
-}
+// A pixel of the walk: its number in the walk and its place in the quarter.
+struct WalkPixel {
+  long long index, u, v;
+};
 
-// The images in all four quadrants of the pixels [from, to).
-void write_thin_quad(std::uint8_t* centre, const detail::QuarterChunk& q, int from, int to,
-                     std::uint8_t color) {
-  for (int i = from; i < to; ++i) {
-    const long long down = kScreenWidth * static_cast<long long>(q.v[i]), u = q.u[i];
-    std::uint8_t* const above = centre - down;
-    std::uint8_t* const below = centre + down;
-    above[u] = color;
-    above[-u] = color;
-    below[u] = color;
-    below[-u] = color;
+// Where the images of quadrants 0 to 3 (bit k of a mask) go. put(mask, u,
+// v, steep) writes the images of the quarter pixel (u, v) in the quadrants
+// of mask; run(p, c, k, first, last, n) is told of each run of n pixels
+// first..last written in quadrant k; finish(p, c, images) ends the drawing,
+// images being how many images were written.
+//
+// Into the surface, one pixel each, when the whole curve lies in the clip:
+// a run is monotone in both directions, so its ends bound it.
+class ThinWriter {
+ public:
+  ThinWriter(Plotter& p, const Curve& c, std::uint8_t color)
+      : centre_(p.surface().pixels.data() + c.cy * kScreenWidth + c.cx), color_(color) {}
+  void put(unsigned mask, long long u, long long v, bool) {
+    // Read once: the stores could alias the writer.
+    const std::uint8_t color = color_;
+    std::uint8_t* const centre = centre_;
+    std::uint8_t* const above = centre - v * kScreenWidth;
+    std::uint8_t* const below = centre + v * kScreenWidth;
+    if (mask & 1) above[u] = color;
+    if (mask & 2) above[-u] = color;
+    if (mask & 4) below[-u] = color;
+    if (mask & 8) below[u] = color;
   }
-}
+  static void run(Plotter& p, const Curve& c, int k, const WalkPixel& first, const WalkPixel& last,
+                  long long n) {
+    const long long xa = c.cx + sign_u(k) * first.u, xb = c.cx + sign_u(k) * last.u;
+    const long long ya = c.cy + sign_v(k) * first.v, yb = c.cy + sign_v(k) * last.v;
+    p.wrote(static_cast<int>(std::min(xa, xb)), static_cast<int>(std::min(ya, yb)),
+            static_cast<int>(std::max(xa, xb)), static_cast<int>(std::max(ya, yb)), n);
+  }
+  void finish(Plotter&, const Curve&, long) const {}
 
-// Counts and boxes the thin images in quadrant k of the pixels [from, to)
-// of chunk q, written into the surface: the run is monotone in both
-// directions, so its ends bound it.
-void account_thin(Plotter& p, const Curve& c, const detail::QuarterChunk& q, int k, int from,
-                  int to) {
-  const long long xa = c.cx + sign_u(k) * q.u[from], xb = c.cx + sign_u(k) * q.u[to - 1];
-  const long long ya = c.cy + sign_v(k) * q.v[from], yb = c.cy + sign_v(k) * q.v[to - 1];
-  p.wrote(static_cast<int>(std::min(xa, xb)), static_cast<int>(std::min(ya, yb)),
-          static_cast<int>(std::max(xa, xb)), static_cast<int>(std::max(ya, yb)), to - from);
-}
+ private:
+  std::uint8_t* centre_;
+  std::uint8_t color_;
+};
 
-// Draws the images in quadrant k of the pixels [from, to) of chunk q.
-template <bool kOnScreen>
-void draw_run(Plotter& p, const Curve& c, const Pen& pen, const detail::QuarterChunk& q, int k,
-              int from, int to) {
-  const long long su = sign_u(k), sv = sign_v(k);
-  if constexpr (!kOnScreen) {
-    for (int i = from; i < to; ++i)
-      plot_curve_pixel(p, c.cx + su * q.u[i], c.cy + sv * q.v[i], q.steep[i], pen);
-  } else {
-    // Straight into the surface, counted and boxed here.
-    std::uint8_t* const centre = p.surface().pixels.data() + c.cy * kScreenWidth + c.cx;
-    const std::uint8_t color = pen.color;
-    if (pen.thickness != 3) {
-      write_thin(centre, q, k, from, to, color);
-      account_thin(p, c, q, k, from, to);
-      return;
+// Into the surface, three pixels each (a flat pixel widened vertically, a
+// steep one horizontally), when the whole band lies in the clip; boxed
+// pixel by pixel.
+class ThickWriter {
+ public:
+  ThickWriter(Plotter& p, const Curve& c, std::uint8_t color)
+      : centre_(p.surface().pixels.data() + c.cy * kScreenWidth + c.cx), color_(color) {}
+  void put(unsigned mask, long long u, long long v, bool steep) {
+    const long long across = steep ? 1 : kScreenWidth;  // a thick pixel's neighbours
+    const long long ox = steep ? 1 : 0, oy = 1 - ox;
+    for (int k = 0; k < 4; ++k) {
+      if ((mask >> k & 1) == 0) continue;
+      const long long du = sign_u(k) * u, dv = sign_v(k) * v;
+      std::uint8_t* const at = centre_ + dv * kScreenWidth + du;
+      at[-across] = color_;
+      at[0] = color_;
+      at[across] = color_;
+      x1_ = std::min(x1_, du - ox);
+      x2_ = std::max(x2_, du + ox);
+      y1_ = std::min(y1_, dv - oy);
+      y2_ = std::max(y2_, dv + oy);
     }
-    // The box, from the centre.
-    long long x1 = kScreenWidth, y1 = kScreenHeight, x2 = -kScreenWidth, y2 = -kScreenHeight;
-    for (int i = from; i < to; ++i) {
-      const long long du = su * q.u[i], dv = sv * q.v[i];
-      const long long across = q.steep[i] ? 1 : kScreenWidth;  // a thick pixel's neighbours
-      std::uint8_t* const at = centre + dv * kScreenWidth + du;
-      at[-across] = color;
-      at[0] = color;
-      at[across] = color;
-      const long long ox = q.steep[i] ? 1 : 0, oy = 1 - ox;
-      x1 = std::min(x1, du - ox);
-      x2 = std::max(x2, du + ox);
-      y1 = std::min(y1, dv - oy);
-      y2 = std::max(y2, dv + oy);
-    }
-    p.wrote(static_cast<int>(c.cx + x1), static_cast<int>(c.cy + y1), static_cast<int>(c.cx + x2),
-            static_cast<int>(c.cy + y2), 3L * (to - from));
   }
-}
+  static void run(Plotter&, const Curve&, int, const WalkPixel&, const WalkPixel&, long long) {}
+  void finish(Plotter& p, const Curve& c, long images) const {
+    p.wrote(static_cast<int>(c.cx + x1_), static_cast<int>(c.cy + y1_),
+            static_cast<int>(c.cx + x2_), static_cast<int>(c.cy + y2_), 3 * images);
+  }
+
+ private:
+  std::uint8_t* centre_;
+  std::uint8_t color_;
+  long long x1_ = kScreenWidth, y1_ = kScreenHeight, x2_ = -kScreenWidth, y2_ = -kScreenHeight;
+};
+
+// Through the clipping plotter, which counts and boxes what it writes.
+class ClippedWriter {
+ public:
+  ClippedWriter(Plotter& p, const Curve& c, const Pen& pen) : p_(&p), c_(c), pen_(pen) {}
+  void put(unsigned mask, long long u, long long v, bool steep) {
+    for (int k = 0; k < 4; ++k)
+      if (mask >> k & 1)
+        plot_curve_pixel(*p_, c_.cx + sign_u(k) * u, c_.cy + sign_v(k) * v, steep, pen_);
+  }
+  static void run(Plotter&, const Curve&, int, const WalkPixel&, const WalkPixel&, long long) {}
+  void finish(Plotter&, const Curve&, long) const {}
+
+ private:
+  Plotter* p_;
+  Curve c_;
+  Pen pen_;
+};
+
+// Where the walk crosses one of the arc's boundary lines. In a quadrant the
+// line passes through, the cross product of ArcRule::side for the image of
+// the quarter pixel (u, v) is, up to its sign, a v |c| - b u |s|, of the
+// same doubles: it only falls along the walk, and its sign changes once. A
+// pixel is clearly before the crossing when v before_v > u before_u, clearly
+// past it when v past_v < u past_u; in between (within twice side's margin)
+// its images are decided one by one. In the quadrants the line does not
+// pass through the product is a v |c| + b u |s|, which is larger.
+struct Crossing {
+  double before_v, before_u, past_v, past_u;
+  bool before(long long u, long long v) const {
+    return static_cast<double>(v) * before_v > static_cast<double>(u) * before_u;
+  }
+  bool past(long long u, long long v) const {
+    return static_cast<double>(v) * past_v < static_cast<double>(u) * past_u;
+  }
+};
+
+// The walk of the arc's pixels, stretch by stretch (see draw_kept). The
+// walk's loop keeps in registers only what every pixel needs: the
+// stretch's mask and how many pixels may follow before the next special
+// one. It hands the special pixels to special(), out of line, which keeps
+// here what the rest of the drawing needs. Every pixel where a stretch ends
+// comes after a special pixel: a stretch's last pixel is known without
+// the loop keeping it.
+class KeptWalk {
+ public:
+  KeptWalk(Plotter& p, const Curve& c, const ArcRule& rule, bool want_ends)
+      : p_(p), c_(c), rule_(rule), want_ends_(want_ends), flat_(c.a == 0 || c.b == 0) {
+    for (int k = 0; k < 4; ++k) {
+      across_[k] = static_cast<double>(sign_u(k) * c.b);
+      up_[k] = static_cast<double>(-sign_v(k) * c.a);
+    }
+    if (rule.range().whole) return;
+    constexpr double kSlack = 2 * detail::kSideMargin;
+    const double a = static_cast<double>(c.a), b = static_cast<double>(c.b);
+    for (int i = 0; i < 2; ++i) {
+      const double ac = std::abs(rule.ray(i).c), as = std::abs(rule.ray(i).s);
+      crossings_[n_crossings_++] = {a * (ac - kSlack), b * (as + kSlack), a * (ac + kSlack),
+                                    b * (as - kSlack)};
+    }
+    // The walk meets the line further from the horizontal axis first.
+    if (std::abs(rule.ray(1).s) * std::abs(rule.ray(0).c) >
+        std::abs(rule.ray(0).s) * std::abs(rule.ray(1).c))
+      std::swap(crossings_[0], crossings_[1]);
+  }
+
+  // The walk's next special pixel (u, v). Afterwards mask() is the
+  // stretch's, draw() the quadrants to draw this pixel in, and go() false
+  // when the walk ends here; returns how many pixels after it the stretch's
+  // mask draws before the next special one.
+  template <class Writer>
+  [[gnu::noinline]] long long special(long long u, long long v) {
+    const WalkPixel px{next_index_, u, v};
+    last_ = previous_;  // where a stretch ending here ends
+    previous_ = px;
+    const long long follow = take<Writer>(px);
+    next_index_ = px.index + 1 + follow;
+    return follow;
+  }
+
+  // Ends the stretch still open after the walk, whose last pixel (on the
+  // axis v = 0) was special.
+  template <class Writer>
+  void finish() {
+    last_ = previous_;
+    close<Writer>(previous_.index + 1);
+  }
+
+  unsigned mask() const { return mask_; }
+  unsigned draw() const { return draw_; }
+  bool go() const { return go_; }
+  bool any() const { return any_; }
+  long images() const { return images_; }
+  const ArcEndsFinder& finder() const { return finder_; }
+
+ private:
+  void open(unsigned mask, const WalkPixel& px) {
+    open_ = true;
+    first_ = px;
+    mask_ = mask;
+  }
+
+  // Ends the stretch open before pixel number end, whose last pixel is last_.
+  template <class Writer>
+  void close(long long end) {
+    if (!open_) return;
+    open_ = false;
+    const long long n = end - first_.index;
+    if (n <= 0 || mask_ == 0) return;
+    any_ = true;
+    for (int k = 0; k < 4; ++k) {
+      if ((mask_ >> k & 1) == 0) continue;
+      images_ += n;
+      Writer::run(p_, c_, k, first_, last_, n);
+      if (want_ends_) {
+        consider(first_, k);
+        if (last_.index != first_.index) consider(last_, k);
+      }
+    }
+  }
+
+  // px decided by itself, in a stretch of its own.
+  template <class Writer>
+  unsigned alone(const WalkPixel& px) {
+    close<Writer>(px.index);
+    const unsigned m = decided(px);
+    open(m, px);
+    last_ = px;
+    close<Writer>(px.index + 1);
+    return m;
+  }
+
+  // special() for px, which comes right after last_ when a stretch ends
+  // at it.
+  template <class Writer>
+  long long take(const WalkPixel& px) {
+    if (flat_ || px.index == 0) {
+      draw_ = alone<Writer>(px);
+      return 0;
+    }
+    if (px.v == 0) {
+      // The axis v = 0: one stretch, all of one angle.
+      if (!on_axis_) {
+        close<Writer>(px.index);
+        on_axis_ = true;
+        open(decided(px), px);
+      }
+      draw_ = mask_;
+      return 0;
+    }
+    if (next_ < n_crossings_ && !crossings_[next_].before(px.u, px.v)) {
+      close<Writer>(px.index);
+      while (next_ < n_crossings_ && crossings_[next_].past(px.u, px.v)) ++next_;
+      if (next_ < n_crossings_ && !crossings_[next_].before(px.u, px.v)) {
+        draw_ = alone<Writer>(px);
+        return 0;
+      }
+    }
+    if (!open_) {
+      unsigned m;
+      if (!sure_mask(px, m)) {
+        draw_ = alone<Writer>(px);
+        return 0;
+      }
+      if (m == 0 && next_ == n_crossings_) {
+        go_ = false;  // nothing more is kept
+        return 0;
+      }
+      open(m, px);
+    }
+    draw_ = mask_;
+    return follow(px);
+  }
+
+  // How many pixels may follow px in its stretch, so that the one after
+  // them is still in it, before the next crossing and above the axis v = 0:
+  // a step lowers v by at most 1, and v before_v - u before_u by at most
+  // |before_v| + |before_u|.
+  long long follow(const WalkPixel& px) const {
+    long long n = px.v - 2;
+    if (next_ < n_crossings_) {
+      const Crossing& x = crossings_[next_];
+      const double room =
+          static_cast<double>(px.v) * x.before_v - static_cast<double>(px.u) * x.before_u;
+      const double steps = room / (std::abs(x.before_v) + std::abs(x.before_u));
+      if (steps < static_cast<double>(n + 2)) n = static_cast<long long>(steps) - 2;
+    }
+    return std::max(n, 0LL);
+  }
+
+  void consider(const WalkPixel& px, int k) {
+    finder_.consider({px.index, k, px.u, px.v}, rule_.offset(curve_angle(c_, k, px.u, px.v)));
+  }
+
+  ArcRule::Side side(const WalkPixel& px, int k) const {
+    return rule_.side(static_cast<double>(px.u) * across_[k], static_cast<double>(px.v) * up_[k]);
+  }
+
+  // The quadrants whose image of px the rule keeps, each decided by itself:
+  // by side() when it is sure, by the angle otherwise. The axis pixels have
+  // no image mirrored onto themselves, except on a flat curve.
+  unsigned decided(const WalkPixel& px) const {
+    const bool has[4] = {true, px.u != 0 || flat_, (px.u != 0 && px.v != 0) || flat_,
+                         px.v != 0 || flat_};
+    unsigned m = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (!has[k]) continue;
+      const ArcRule::Side s = side(px, k);
+      const bool kept =
+          s.sure || s.kept ? s.kept : rule_.keeps_angle(curve_angle(c_, k, px.u, px.v));
+      m |= (kept ? 1u : 0u) << k;
+    }
+    return m;
+  }
+
+  // The quadrants of a stretch from its first pixel, off the axes; false
+  // when a side is not sure.
+  bool sure_mask(const WalkPixel& px, unsigned& m) const {
+    m = 0;
+    for (int k = 0; k < 4; ++k) {
+      const ArcRule::Side s = side(px, k);
+      if (!s.sure) return false;
+      m |= (s.kept ? 1u : 0u) << k;
+    }
+    return true;
+  }
+
+  Plotter& p_;
+  const Curve& c_;
+  const ArcRule& rule_;
+  const bool want_ends_, flat_;
+  double across_[4], up_[4];  // signed radii: quadrant k's image of (u, v) is (u across, v up)
+  Crossing crossings_[2];
+  int n_crossings_ = 0;
+  int next_ = 0;  // the first crossing not yet passed
+  bool open_ = false, on_axis_ = false, go_ = true, any_ = false;
+  unsigned mask_ = 0, draw_ = 0;
+  WalkPixel first_{}, last_{};    // of the open stretch
+  WalkPixel previous_{-1, 0, 0};  // the last special pixel
+  long long next_index_ = 0;      // the next special pixel's number
+  long images_ = 0;
+  ArcEndsFinder finder_;
+};
 
 // Draws the curve's pixels that the rule keeps and reports the first and
 // last of them (when ends is given); false, drawing nothing, when the rule
 // keeps no pixel.
 //
-// Along the walk the images in one quadrant run monotonically in angle, so
-// they fall into runs, each in one cell of ArcRule::side (a stretch between
-// the boundary lines) and all kept or all not, with each pixel whose side
-// is unsure between them; the pixels on the axis v = 0, which all have one
-// angle, make runs of their own. A run is found by bisection
-// from its first pixel, and only its ends can be the first or last pixel:
-// only they get their angles computed.
-template <bool kOnScreen>
-bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, const Pen& pen, ArcEnds* ends) {
-  const bool flat = c.a == 0 || c.b == 0;
-  ArcRule::Quadrant quadrants[4];
-  // What u and v are multiplied by for the vector of quadrant k's image:
-  // signed radii, so that the products are the same exact doubles.
-  double across[4], up[4];
-  for (int k = 0; k < 4; ++k) {
-    quadrants[k] = rule.quadrant(k);
-    across[k] = static_cast<double>(sign_u(k) * c.b);
-    up[k] = static_cast<double>(-sign_v(k) * c.a);
-  }
-  ArcEndsFinder finder;
-  bool any = false;
-  struct Decision {
-    bool sure, kept;
-    int cell;
-  };
-  // The image in quadrant k of pixel i of chunk q.
-  auto decide = [&](const detail::QuarterChunk& q, int k, int i) {
-    const long long u = q.u[i], v = q.v[i];
-    Decision d{true, true, 0};
-    if (quadrants[k] == ArcRule::Quadrant::mixed) {
-      const ArcRule::Side side =
-          rule.side(static_cast<double>(u) * across[k], static_cast<double>(v) * up[k]);
-      d = {side.sure,
-           side.sure || side.kept ? side.kept : rule.keeps_angle(curve_angle(c, k, u, v)),
-           side.cell};
+// The walk meets the two boundary lines at most once each (the angle of a
+// quadrant's images runs monotonically along it, and a line passes through
+// two opposite quadrants at the same quarter angle), so between the
+// crossings each quadrant's images lie in one cell of ArcRule::side: a
+// stretch of the walk is kept or not in each quadrant as a whole, decided
+// at its first pixel, and written as it is walked. Only pixels near a
+// crossing, the first pixel (on the axis u = 0) and a flat curve's pixels
+// are decided one by one; the pixels on the axis v = 0, which all have one
+// angle, make a stretch of their own. Only a stretch's first and last pixels
+// can be the arc's ends: only they get their angles computed. Past both
+// crossings, a stretch that keeps nothing ends the walk.
+template <class Writer>
+bool draw_kept(Plotter& p, const Curve& c, const ArcRule& rule, Writer w, ArcEnds* ends) {
+  KeptWalk walk(p, c, rule, ends != nullptr);
+  unsigned mask = 0;
+  long long follow = 0;  // pixels before the next special one
+  detail::walk_quarter(c.a, c.b, [&](long long u, long long v, bool steep) {
+    unsigned draw = mask;
+    if (follow == 0) {
+      follow = walk.special<Writer>(u, v);
+      if (!walk.go()) return false;
+      mask = walk.mask();
+      draw = walk.draw();
+    } else {
+      --follow;
     }
-    if (v == 0) d.cell += 4;
-    return d;
-  };
-  auto consider = [&](const detail::QuarterChunk& q, int k, int i) {
-    finder.consider({q.first + i, k, q.u[i], q.v[i]},
-                    rule.offset(curve_angle(c, k, q.u[i], q.v[i])));
-  };
-  // The kept runs of the chunk in each quadrant, drawn when the chunk is
-  // done. On the screen with a thin pen, where quadrants 0 and 1 (or 3 and
-  // 2) hold one run each, the pixels the two have in common are written
-  // through one row pointer.
-  struct Run {
-    int from, to;
-  };
-  constexpr int kRuns = 8;
-  Run runs[4][kRuns];
-  int n_runs[4] = {};
-  auto draw_runs = [&](const detail::QuarterChunk& q, int k) {
-    for (int r = 0; r < n_runs[k]; ++r)
-      draw_run<kOnScreen>(p, c, pen, q, k, runs[k][r].from, runs[k][r].to);
-    n_runs[k] = 0;
-  };
-  auto add_run = [&](const detail::QuarterChunk& q, int k, int from, int to) {
-    any = true;
-    if (n_runs[k] > 0 && runs[k][n_runs[k] - 1].to == from) {
-      runs[k][n_runs[k] - 1].to = to;
-      return;
-    }
-    if (n_runs[k] == kRuns) draw_runs(q, k);
-    runs[k][n_runs[k]++] = {from, to};
-  };
-  auto draw_chunk = [&](const detail::QuarterChunk& q) {
-    if constexpr (kOnScreen) {
-      std::uint8_t* const centre = p.surface().pixels.data() + c.cy * kScreenWidth + c.cx;
-      const std::uint8_t color = pen.color;
-      // The pixels the two runs of the upper pair (quadrants 0 and 1) and of
-      // the lower pair (3 and 2) have in common, and, when both pairs have
-      // some, those all four have in common, written through two row
-      // pointers.
-      Run pair[2];
-      bool paired[2];
-      for (int h = 0; h < 2; ++h) {
-        const int right = h == 0 ? 0 : 3, left = h == 0 ? 1 : 2;
-        pair[h] = {0, 0};
-        if (pen.thickness != 3 && n_runs[right] == 1 && n_runs[left] == 1)
-          pair[h] = {std::max(runs[right][0].from, runs[left][0].from),
-                     std::min(runs[right][0].to, runs[left][0].to)};
-        paired[h] = pair[h].from < pair[h].to;
-      }
-      Run all{0, 0};
-      if (paired[0] && paired[1])
-        all = {std::max(pair[0].from, pair[1].from), std::min(pair[0].to, pair[1].to)};
-      if (all.from < all.to) {
-        write_thin_quad(centre, q, all.from, all.to, color);
-      } else {
-        all = {0, 0};
-      }
-      for (int h = 0; h < 2; ++h) {
-        if (!paired[h]) continue;
-        const int right = h == 0 ? 0 : 3, left = h == 0 ? 1 : 2;
-        // The pair's pixels that the four do not share: before and after
-        // theirs, or all of them.
-        const Run before{pair[h].from, all.from < all.to ? all.from : pair[h].to};
-        const Run after{all.from < all.to ? all.to : pair[h].to, pair[h].to};
-        for (const Run& part : {before, after}) {
-          if (h == 0)
-            write_thin_pair<-1>(centre, q, part.from, part.to, color);
-          else
-            write_thin_pair<1>(centre, q, part.from, part.to, color);
-        }
-        for (const int k : {right, left}) {
-          const Run run = runs[k][0];
-          write_thin(centre, q, k, run.from, pair[h].from, color);
-          write_thin(centre, q, k, pair[h].to, run.to, color);
-          account_thin(p, c, q, k, run.from, run.to);
-          n_runs[k] = 0;
-        }
-      }
-    }
-    for (int k = 0; k < 4; ++k) draw_runs(q, k);
-  };
-  auto quadrant = [&](const detail::QuarterChunk& q, int k) {
-    if (quadrants[k] == ArcRule::Quadrant::outside) return;
-    const auto [lo, axis, hi] = images_in(q, k, flat);
-    if (quadrants[k] == ArcRule::Quadrant::inside) {
-      // Kept whole: the pixels off the axis v = 0, then those on it.
-      for (const auto& [from, to] : {std::pair{lo, axis}, std::pair{axis, hi}}) {
-        if (from == to) continue;
-        add_run(q, k, from, to);
-        if (ends != nullptr) {
-          consider(q, k, from);
-          consider(q, k, to - 1);
-        }
-      }
-      return;
-    }
-    for (int i = lo; i < hi;) {
-      const Decision d = decide(q, k, i);
-      int end = i + 1;
-      if (d.sure) {
-        auto same = [&](int m) {
-          const Decision e = decide(q, k, m);
-          return e.sure && e.cell == d.cell;
-        };
-        // Pixels i .. good are in the run; bad, if below hi, is not.
-        int good = i, bad = hi;
-        while (bad - good > 1) {
-          const int mid = good + (bad - good) / 2;
-          (same(mid) ? good : bad) = mid;
-        }
-        end = bad;
-      }
-      if (d.kept) {
-        add_run(q, k, i, end);
-        if (ends != nullptr) {
-          consider(q, k, i);
-          if (end - 1 != i) consider(q, k, end - 1);
-        }
-      }
-      i = end;
-    }
-  };
-  // The walk's quarter angle only falls: below the least one the rule can
-  // keep, nothing more is kept.
-  const double lowest = rule.lowest_quarter_angle() * kDegree;
-  const double cos_lowest = std::cos(lowest) * c.a, sin_lowest = std::sin(lowest) * c.b;
-  detail::QuarterChunk chunk;
-  detail::walk_quarter_chunks(
-      c.a, c.b, chunk,
-      [&](const detail::QuarterChunk& q) {
-        for (int k = 0; k < 4; ++k) quadrant(q, k);
-        draw_chunk(q);
-      },
-      [&](long long u, long long v) {
-        return static_cast<double>(v) * cos_lowest >= static_cast<double>(u) * sin_lowest;
-      });
-  if (!any) return false;
+    w.put(draw, u, v, steep);
+    return true;
+  });
+  walk.finish<Writer>();
+  w.finish(p, c, walk.images());
+  if (!walk.any()) return false;
   if (ends == nullptr) return true;
+  const ArcEndsFinder& finder = walk.finder();
   auto at = [&](const ArcEndsFinder::Pixel& px, bool want_x) {
     return saturate(want_x ? c.cx + sign_u(px.k) * px.u : c.cy + sign_v(px.k) * px.v);
   };
@@ -498,8 +584,14 @@ void draw_curve(Plotter& p, const Curve& c, const ArcRange& range, const Pen& pe
   const long long m = pen.thickness == 3 ? 1 : 0;
   const bool on_screen =
       p.inside(c.cx - c.a - m, c.cy - c.b - m) && p.inside(c.cx + c.a + m, c.cy + c.b + m);
-  const bool drawn =
-      on_screen ? draw_kept<true>(p, c, rule, pen, ends) : draw_kept<false>(p, c, rule, pen, ends);
+  bool drawn;
+  if (!on_screen) {
+    drawn = draw_kept(p, c, rule, ClippedWriter(p, c, pen), ends);
+  } else if (pen.thickness == 3) {
+    drawn = draw_kept(p, c, rule, ThickWriter(p, c, pen.color), ends);
+  } else {
+    drawn = draw_kept(p, c, rule, ThinWriter(p, c, pen.color), ends);
+  }
   if (!drawn) draw_nearest(p, c, rule, pen, ends);
 }
 

@@ -137,10 +137,36 @@ inline long pie_slice(const Target& t, int cx, int cy, int start_deg, int end_de
 long bar(const Target& t, int x1, int y1, int x2, int y2, const Fill& fill);
 long clear(const Target& t);  // the clip rectangle's pixels 0
 
-long put_pixel(const Target& t, int x, int y, std::uint8_t color);  // nothing outside the clip
+// Nothing outside the clip. Inline, as the reads below: programs plot and
+// read many single pixels, and the call would cost more than the pixel.
+inline long put_pixel(const Target& t, int x, int y, std::uint8_t color) {
+  // From the clip's corner: outside it, dx or dy or their distances to its
+  // far edges are negative (one test for all four, a branch that seldom
+  // goes the other way in a row).
+  const long long dx = static_cast<long long>(x) + t.origin.x - t.clip.x1;
+  const long long dy = static_cast<long long>(y) + t.origin.y - t.clip.y1;
+  if ((dx | (t.clip.x2 - t.clip.x1 - dx) | dy | (t.clip.y2 - t.clip.y1 - dy)) < 0) return 0;
+  const int ix = static_cast<int>(dx) + t.clip.x1, iy = static_cast<int>(dy) + t.clip.y1;
+  // The changed rectangle soon holds most of the pixels a program plots:
+  // it is written only when it grows (the same one test; an empty one holds
+  // nothing).
+  ChangedRect& changed = t.surface.changed;
+  if (((ix - changed.x1) | (changed.x2 - ix) | (iy - changed.y1) | (changed.y2 - iy)) < 0)
+    changed.add(ix, iy, ix, iy);
+  t.surface.row(iy)[ix] = color;
+  return 1;
+}
 // Reads through the origin; the clip does not hide pixels. 0 off the surface.
-std::uint8_t get_pixel(const Target& t, int x, int y);
-std::uint8_t get_pixel(const Surface& s, int x, int y);  // surface coordinates
+inline std::uint8_t get_pixel(const Target& t, int x, int y) {
+  const long long sx = static_cast<long long>(x) + t.origin.x;
+  const long long sy = static_cast<long long>(y) + t.origin.y;
+  if ((sx | (kScreenWidth - 1 - sx) | sy | (kScreenHeight - 1 - sy)) < 0) return 0;
+  return t.surface.row(static_cast<int>(sy))[sx];
+}
+// In surface coordinates.
+inline std::uint8_t get_pixel(const Surface& s, int x, int y) {
+  return Surface::inside(x, y) ? s.row(y)[x] : 0;
+}
 
 namespace detail {
 struct PolygonEdge;
