@@ -173,6 +173,9 @@ DemoResult record_demo(const ProgramEntry& program, const std::filesystem::path&
   std::filesystem::remove(trace, ignored);
   std::filesystem::remove(log, ignored);
   std::filesystem::remove(sound, ignored);
+  // A text program's record is its text screen; the attribute file the console writes
+  // beside it is not part of the record.
+  if (program.text_mode) std::filesystem::remove(output.string() + ".attr", ignored);
   if (!sound_error.empty()) return result;
   if (code != 0) {
     if (result.error.empty()) result.error = "exit code " + std::to_string(code);

@@ -1,6 +1,7 @@
 // The web build's programs played in a real browser (Chromium, headless):
-// every page starts and shows its first picture with no error; the
-// gallery's play links open them; truck's
+// every page starts and shows its first picture with no error; at a stop
+// time every page's screen is the native run's, pixel for pixel (or its text
+// screen, line for line); the gallery's play links open them; truck's
 // colours on the canvas; hoops played with keys until the ball rests below
 // the net; gridmin's console panel; keys typed into randmin; focus; tune's
 // notes on the page's audio; the palette and pages samples against their
@@ -132,18 +133,96 @@ describe('every program', () => {
   }
 });
 
+// The demo's key script of each program (programs/catalogue.txt), for runs
+// that the browser and the native build play alike.
+function demoKeys() {
+  const keys = new Map();
+  for (const line of fs.readFileSync(path.join(root, 'programs/catalogue.txt'), 'utf8').split('\n')) {
+    if (line.startsWith('#') || !line.includes('|')) continue;
+    const fields = line.split('|').map((f) => f.trim());
+    keys.set(fields[0], fields[3]);
+  }
+  return keys;
+}
+
+// Where the runs of both builds stop: past every program's opening, short
+// enough to play all pages in the browser's real time.
+const SCREEN_AT = '4s';
+
+describe('the screen at a stop time is the native build\'s', { concurrency: 4 }, () => {
+  const keys = demoKeys();
+  for (const name of PROGRAMS) {
+    test(name, async (t) => {
+      const native = path.join(nativeBin, name);
+      if (!fs.existsSync(native)) {
+        t.skip(`no native ${name} in ${nativeBin}`);
+        return;
+      }
+      const settings = { VGA16_TIME: '10:00:00', VGA16_KEYS: keys.get(name) || '@0',
+                         VGA16_UNTIL: SCREEN_AT };
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-screen-'));
+      try {
+        execFileSync(native, [], {
+          env: { ...settings, VGA16_VIDEO: 'headless', VGA16_SNAPSHOT: path.join(dir, 'end.png'),
+                 VGA16_CONSOLE: path.join(dir, 'screen.txt') },
+          stdio: ['ignore', 'ignore', 'ignore'],
+        });
+        const page = await browser.newPage();
+        const errors = [];
+        page.on('pageerror', (e) => errors.push(e.message));
+        await page.goto(`${server.url}/${name}.html?${new URLSearchParams(settings)}`);
+        const end = await waitForEnd(page, 60000);
+        assert.equal(end.code, 0, end.text);
+        const snapshot = path.join(dir, 'end.png');
+        if (fs.existsSync(snapshot)) {
+          // The canvas against the native snapshot decoded by the browser: every pixel.
+          const differ = await page.evaluate(async (png) => {
+            const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+            const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+            const expected = new OffscreenCanvas(640, 480).getContext('2d');
+            expected.drawImage(image, 0, 0);
+            const want = expected.getImageData(0, 0, 640, 480).data;
+            const got = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 640, 480).data;
+            const wrong = [];
+            for (let i = 0; i < want.length; i += 4) {
+              if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2])
+                wrong.push(i / 4);
+            }
+            return { count: wrong.length, first: wrong.slice(0, 3).map((k) => [k % 640, Math.floor(k / 640)]) };
+          }, fs.readFileSync(snapshot).toString('base64'));
+          assert.deepEqual(differ, { count: 0, first: [] }, `${name}: pixels unlike the native snapshot`);
+        } else {
+          assert.equal(await page.evaluate(() => window.vga16Player.graphicsShown), false);
+          assert.deepEqual(await consoleLines(page),
+                           fs.readFileSync(path.join(dir, 'screen.txt'), 'utf8').split('\n'));
+        }
+        assert.deepEqual(errors, []);
+        await page.close();
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  }
+});
+
 describe('gallery', () => {
-  test('each card\'s play link opens the program\'s page, which links back', async (t) => {
+  test('the root is the gallery; each card\'s play link opens the program\'s page, which links back', async (t) => {
     const launcher = path.join(nativeBin, 'vga16');
     if (!fs.existsSync(launcher)) {
       t.skip(`no native launcher in ${nativeBin}`);
       return;
     }
-    // A gallery folder with the pages in its web/, as the README's commands make it.
+    // A gallery folder with the pages in its web/, as ./run web makes it: the web build
+    // installed into it (where the pages come from a build tree), then the gallery recorded.
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-gallery-'));
-    fs.mkdirSync(path.join(dir, 'web'));
-    for (const f of fs.readdirSync(webDir))
-      if (/\.(html|js|wasm)$/.test(f)) fs.copyFileSync(path.join(webDir, f), path.join(dir, 'web', f));
+    const webBuild = path.dirname(webDir);
+    if (fs.existsSync(path.join(webBuild, 'cmake_install.cmake'))) {
+      execFileSync('cmake', ['--install', webBuild, '--prefix', dir], { stdio: 'ignore' });
+    } else {
+      fs.mkdirSync(path.join(dir, 'web'));
+      for (const f of fs.readdirSync(webDir))
+        if (/\.(html|js|wasm)$/.test(f)) fs.copyFileSync(path.join(webDir, f), path.join(dir, 'web', f));
+    }
     const env = Object.fromEntries(
       Object.entries(process.env).filter(([name]) => !name.startsWith('VGA16_')));
     execFileSync(launcher, ['gallery', dir], { env, stdio: ['ignore', 'ignore', 'ignore'] });
@@ -153,9 +232,25 @@ describe('gallery', () => {
       const errors = [];
       page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
       page.on('pageerror', (e) => errors.push(e.message));
-      await page.goto(`${gallery.url}/index.html`);
+      // The folder holds only what a browser loads: pages, their code, the demos' pictures.
+      const served = fs.readdirSync(dir, { recursive: true })
+        .filter((f) => fs.statSync(path.join(dir, f)).isFile());
+      assert.deepEqual(served.filter((f) => !/\.(html|js|wasm|gif|png|txt|wav)(\.gz)?$/.test(f)), []);
+      // The root is the gallery.
+      await page.goto(`${gallery.url}/`);
       const links = await page.$$eval('a.play', (as) => as.map((a) => a.getAttribute('href')));
       assert.deepEqual(links.sort(), PROGRAMS.map((p) => `web/${p}.html`).sort());
+      // Every page's link back leads to the gallery, never to a missing page.
+      for (const p of PROGRAMS) {
+        const pageUrl = `${gallery.url}/web/${p}.html`;
+        const html = await (await page.request.get(pageUrl)).text();
+        const back = /id="gallery-link" href="([^"]+)"/.exec(html);
+        assert.ok(back, `${p}: a link back`);
+        const reply = await page.request.get(new URL(back[1], pageUrl).href);
+        assert.equal(reply.status(), 200, `${p}: ${back[1]}`);
+        assert.match(await reply.text(), /class="play"/, `${p}: the link leads to the gallery`);
+      }
+      await page.goto(`${gallery.url}/index.html`);
       await page.click('#hoops a.play');
       await page.waitForURL(/\/web\/hoops\.html$/);
       await page.waitForFunction(() => window.vga16Player?.firstPictureMs !== null);

@@ -1,7 +1,9 @@
 // Measures the web build's budget on a loopback server: per program, the
 // bytes a first visit downloads (page, script, WebAssembly; also gzipped, as
-// a compressing server sends them) and the time from asking for the page to
-// its first picture (median of five visits, each with an empty cache).
+// the server sends them: the build's NAME.gz copies, or gzip -9 where there
+// are none) and the time from asking for the page to its first picture
+// (median of five visits, each with an empty cache). Each page must stay
+// within BUDGET: it exits 1 when one does not.
 //
 //   node budget.mjs [PAGES_DIR] [PROGRAM...]
 import fs from 'node:fs';
@@ -19,16 +21,25 @@ const chosen = process.argv.slice(3);
 const programs = chosen.length ? chosen
     : fs.readdirSync(dir).filter((f) => f.endsWith('.wasm')).map((f) => f.slice(0, -5)).sort();
 
-const kb = (n) => (n / 1024).toFixed(0).padStart(5);
+// At most these many bytes (KB of 1000 bytes) and milliseconds per page.
+const BUDGET = { rawKB: 300, gzippedKB: 100, firstPictureMs: 100 };
+
+const kb = (n) => (n / 1000).toFixed(0).padStart(5);
+const gzippedSize = (file, bytes) =>
+  fs.existsSync(file + '.gz') ? fs.statSync(file + '.gz').size : zlib.gzipSync(bytes, { level: 9 }).length;
 const server = await serveFolder(dir);
 const browser = await chromium.launch({
   executablePath: process.env.WEB_TEST_CHROMIUM || '/usr/bin/chromium', args: ['--no-sandbox'],
 });
-console.log('program     html KB  js KB  wasm KB  total KB  gzipped KB  first picture ms');
+console.log(`budget per page: ${BUDGET.rawKB} KB, ${BUDGET.gzippedKB} KB gzipped, ` +
+            `first picture within ${BUDGET.firstPictureMs} ms (KB = 1000 bytes)`);
+console.log('program     html KB  js KB  wasm KB  total KB  gzipped KB  first picture ms  within');
+const over = [];
 for (const name of programs) {
-  const sizes = ['html', 'js', 'wasm'].map((ext) => fs.readFileSync(path.join(dir, `${name}.${ext}`)));
+  const files = ['html', 'js', 'wasm'].map((ext) => path.join(dir, `${name}.${ext}`));
+  const sizes = files.map((f) => fs.readFileSync(f));
   const total = sizes.reduce((n, b) => n + b.length, 0);
-  const gzipped = sizes.reduce((n, b) => n + zlib.gzipSync(b, { level: 9 }).length, 0);
+  const gzipped = files.reduce((n, f, i) => n + gzippedSize(f, sizes[i]), 0);
   const times = [];
   for (let i = 0; i < 5; i++) {
     const context = await browser.newContext();  // an empty cache each time
@@ -39,8 +50,16 @@ for (const name of programs) {
     await context.close();
   }
   times.sort((a, b) => a - b);
+  const misses = [total > BUDGET.rawKB * 1000 && 'bytes', gzipped > BUDGET.gzippedKB * 1000 && 'gzipped',
+                  times[2] > BUDGET.firstPictureMs && 'time'].filter(Boolean);
+  if (misses.length) over.push(`${name} (${misses.join(', ')})`);
   console.log(`${name.padEnd(10)} ${kb(sizes[0].length)}  ${kb(sizes[1].length)}    ${kb(sizes[2].length)}     ` +
-              `${kb(total)}       ${kb(gzipped)}             ${times[2].toFixed(0).padStart(4)}`);
+              `${kb(total)}       ${kb(gzipped)}             ${times[2].toFixed(0).padStart(4)}  ` +
+              `${misses.length ? 'no: ' + misses.join(', ') : 'yes'}`);
 }
 await browser.close();
 await server.close();
+if (over.length) {
+  console.log(`over budget: ${over.join('; ')}`);
+  process.exitCode = 1;
+}

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The web build played in a real browser: installs emscripten and node-acorn
 # (as root), builds the web preset, installs playwright-core from the npm
-# registry (package-lock.json) and runs browser.test.mjs in Chromium, headless
-# and (every page, under Xvfb) in a window.
+# registry (package-lock.json), runs the tests of the call graph reader and of
+# the file server, and browser.test.mjs in Chromium, headless and (every page,
+# under Xvfb) in a window.
 # Where emscripten, Chromium, Node or the npm registry cannot be had, it says
 # so and skips (exit 0); a failing build or test fails (exit 1).
 set -euo pipefail
@@ -45,7 +46,7 @@ cd "$tests_dir"
 export WEB_TEST_CHROMIUM="$chromium_path" WEB_TEST_PAGES="$VGA16_ROOT/build/web/web" \
   WEB_TEST_NATIVE_BIN="$VGA16_ROOT/build/default/bin"
 vga16_say "running the browser tests (web, headless Chromium)"
-node --test browser.test.mjs </dev/null
+node --test waiting_functions.test.mjs serve.test.mjs browser.test.mjs </dev/null
 # Every page once more in a Chromium window, on a virtual X display.
 if command -v xvfb-run > /dev/null; then
   vga16_say "running every page in a Chromium window (web, headful under Xvfb)"

@@ -1,5 +1,7 @@
 // A static file server on the loopback address for the browser tests and
-// the budget's measurements: serves one folder, nothing else.
+// the budget's measurements: serves one folder, nothing else. Where a file
+// has a gzipped copy beside it (NAME.gz) and the browser takes gzip, the copy
+// goes out as it is, with its encoding said.
 import fs from 'node:fs/promises';
 import http from 'node:http';
 import path from 'node:path';
@@ -12,6 +14,15 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
+// Whether an Accept-Encoding header takes gzip (and does not refuse it with q=0).
+export function takesGzip(accept = '') {
+  return accept.split(',').some((part) => {
+    const [coding, ...params] = part.trim().split(';').map((t) => t.trim());
+    const q = params.find((p) => p.startsWith('q='));
+    return (coding.toLowerCase() === 'gzip' || coding === '*') && !(q && Number(q.slice(2)) === 0);
+  });
+}
+
 // Starts serving `root` on 127.0.0.1 at a free port; resolves to
 // { url, close() }.
 export async function serveFolder(root) {
@@ -23,12 +34,19 @@ export async function serveFolder(root) {
       response.writeHead(403).end();
       return;
     }
+    const headers = {
+      'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+      'Vary': 'Accept-Encoding',
+    };
     try {
-      const body = await fs.readFile(file);
-      response.writeHead(200, {
-        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': body.length,
-      });
+      let body = null;
+      if (takesGzip(request.headers['accept-encoding'])) {
+        body = await fs.readFile(file + '.gz').catch(() => null);
+        if (body) headers['Content-Encoding'] = 'gzip';
+      }
+      body ??= await fs.readFile(file);
+      headers['Content-Length'] = body.length;
+      response.writeHead(200, headers);
       response.end(body);
     } catch {
       response.writeHead(404).end();
@@ -45,5 +63,5 @@ export async function serveFolder(root) {
 // node serve.mjs DIR: serves DIR until stopped, to play the programs by hand.
 if (import.meta.url === `file://${process.argv[1]}`) {
   const served = await serveFolder(process.argv[2] || '.');
-  console.log(`serving ${path.resolve(process.argv[2] || '.')} at ${served.url}/`);
+  console.log(`serving ${path.resolve(process.argv[2] || '.')}: open ${served.url}/ in a browser (Ctrl+C stops)`);
 }
