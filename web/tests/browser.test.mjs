@@ -104,8 +104,40 @@ async function typeOnRussianLayout(page, letter, code) {
   await cdp.detach();
 }
 
+// How the canvas differs from a snapshot (a PNG of 640 x lines, decoded by the
+// browser): row y of the canvas should show line y * lines / 480 of it, as the
+// window stretches a mode of fewer lines.
+async function canvasAgainstSnapshot(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                                           { colorSpaceConversion: 'none' });
+    const decoded = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    decoded.drawImage(bitmap, 0, 0);
+    const snapshot = decoded.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const shown = document.getElementById('canvas').getContext('2d')
+                          .getImageData(0, 0, 640, 480).data;
+    let differing = 0, first = null;
+    for (let y = 0; y < 480; y++) {
+      const line = Math.floor(y * bitmap.height / 480);
+      for (let x = 0; x < 640; x++) {
+        const at = (y * 640 + x) * 4, from = (line * 640 + x) * 4;
+        if ([0, 1, 2].some((c) => shown[at + c] !== snapshot[from + c])) {
+          differing++;
+          first ??= { x, y, shown: Array.from(shown.slice(at, at + 3)),
+                      snapshot: Array.from(snapshot.slice(from, from + 3)) };
+        }
+      }
+    }
+    return { width: bitmap.width, lines: bitmap.height, differing, first };
+  }, png.toString('base64'));
+}
+
+// The console panel's text, a line a row, as VGA16_CONSOLE writes it: the
+// blanks that end a row (shown in their background's colour) left out.
 async function consoleLines(page) {
-  return page.evaluate(() => document.getElementById('console').textContent.split('\n'));
+  return page.evaluate(() => document.getElementById('console').textContent.split('\n')
+                                     .map((line) => line.trimEnd()));
 }
 
 async function waitForEnd(page, timeout = 10000) {
@@ -176,21 +208,9 @@ describe('the screen at a stop time is the native build\'s', { concurrency: 4 },
         const snapshot = path.join(dir, 'end.png');
         if (fs.existsSync(snapshot)) {
           // The canvas against the native snapshot decoded by the browser: every pixel.
-          const differ = await page.evaluate(async (png) => {
-            const bytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
-            const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-            const expected = new OffscreenCanvas(640, 480).getContext('2d');
-            expected.drawImage(image, 0, 0);
-            const want = expected.getImageData(0, 0, 640, 480).data;
-            const got = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 640, 480).data;
-            const wrong = [];
-            for (let i = 0; i < want.length; i += 4) {
-              if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2])
-                wrong.push(i / 4);
-            }
-            return { count: wrong.length, first: wrong.slice(0, 3).map((k) => [k % 640, Math.floor(k / 640)]) };
-          }, fs.readFileSync(snapshot).toString('base64'));
-          assert.deepEqual(differ, { count: 0, first: [] }, `${name}: pixels unlike the native snapshot`);
+          const differ = await canvasAgainstSnapshot(page, fs.readFileSync(snapshot));
+          assert.equal(differ.differing, 0,
+                       `${name}: pixels unlike the native snapshot, first ${JSON.stringify(differ.first)}`);
         } else {
           assert.equal(await page.evaluate(() => window.vga16Player.graphicsShown), false);
           assert.deepEqual(await consoleLines(page),
@@ -548,35 +568,6 @@ describe('speaker', () => {
     await page.close();
   });
 });
-
-// How the canvas differs from a snapshot (a PNG of 640 x lines, decoded by the
-// browser): row y of the canvas should show line y * lines / 480 of it, as the
-// window stretches a mode of fewer lines.
-async function canvasAgainstSnapshot(page, png) {
-  return page.evaluate(async (base64) => {
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
-                                           { colorSpaceConversion: 'none' });
-    const decoded = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    decoded.drawImage(bitmap, 0, 0);
-    const snapshot = decoded.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    const shown = document.getElementById('canvas').getContext('2d')
-                          .getImageData(0, 0, 640, 480).data;
-    let differing = 0, first = null;
-    for (let y = 0; y < 480; y++) {
-      const line = Math.floor(y * bitmap.height / 480);
-      for (let x = 0; x < 640; x++) {
-        const at = (y * 640 + x) * 4, from = (line * 640 + x) * 4;
-        if ([0, 1, 2].some((c) => shown[at + c] !== snapshot[from + c])) {
-          differing++;
-          first ??= { x, y, shown: Array.from(shown.slice(at, at + 3)),
-                      snapshot: Array.from(snapshot.slice(from, from + 3)) };
-        }
-      }
-    }
-    return { width: bitmap.width, lines: bitmap.height, differing, first };
-  }, png.toString('base64'));
-}
 
 describe('palette and pages', () => {
   const cases = [
