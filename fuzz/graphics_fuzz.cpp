@@ -91,7 +91,8 @@ class CallSequence {
         const std::uint16_t pattern = in_.byte() % 13;
         const int color = in_.int16();
         SetFillStyle(pattern, color);
-        fill_value_ = pattern == 0 ? 0 : static_cast<std::uint8_t>(color & 15);
+        fill_style_ = pattern;
+        fill_colour_ = static_cast<std::uint8_t>(color & 15);
         break;
       }
       case 5: {
@@ -191,13 +192,15 @@ class CallSequence {
         const std::string_view dir = in_.text(in_.byte() % 24);
         InitGraph(driver, mode, dir);
         if (GraphResult() != grOk) expect(init_device(), "the data tree's device starts again");
-        fill_value_ = 15;
+        fill_style_ = 1;
+        fill_colour_ = 15;
         break;
       }
       case 26:
         CloseGraph();
         expect(init_device(), "the device starts again after CloseGraph");
-        fill_value_ = 15;
+        fill_style_ = 1;
+        fill_colour_ = 15;
         break;
       case 27: {
         const int x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
@@ -232,14 +235,17 @@ class CallSequence {
     vga16::Bar(x1, y1, x2, y2);
     const int left = std::min(x1, x2), top = std::min(y1, y2);
     if (on_screen(left, top))
-      expect(vga16::GetPixel(left, top) == fill_value_, "a bar paints its top-left corner");
+      expect(vga16::GetPixel(left, top) == fill_value(left, top),
+             "a bar paints its top-left corner in its pattern");
   }
 
   void flood_fill() {
     const int x = coordinate(), y = coordinate(), border = in_.int16();
     const bool seed_inside = on_screen(x, y) && vga16::GetPixel(x, y) != (border & 15);
     vga16::FloodFill(x, y, border);
-    if (seed_inside) expect(vga16::GetPixel(x, y) == fill_value_, "a flood fill paints its seed");
+    if (seed_inside)
+      expect(vga16::GetPixel(x, y) == fill_value(x, y),
+             "a flood fill paints its seed in its pattern");
   }
 
   void put_and_get_pixel() {
@@ -299,9 +305,32 @@ class CallSequence {
     GraphResult();
   }
 
+  // What a fill in the style in force gives the screen's pixel (x, y): the fill colour
+  // where the style's 8 x 8 cell has a 1 bit, value 0 where it has a 0 (UserFill is
+  // solid, since no sequence sets it).
+  std::uint8_t fill_value(int x, int y) const {
+    static constexpr std::uint8_t kCells[13][8] = {
+        {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+        {0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00},
+        {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},
+        {0xE0, 0xC1, 0x83, 0x07, 0x0E, 0x1C, 0x38, 0x70},
+        {0xF0, 0x78, 0x3C, 0x1E, 0x0F, 0x87, 0xC3, 0xE1},
+        {0xA5, 0xD2, 0x69, 0xB4, 0x5A, 0x2D, 0x96, 0x4B},
+        {0xFF, 0x88, 0x88, 0x88, 0xFF, 0x88, 0x88, 0x88},
+        {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},
+        {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},
+        {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},
+        {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00},
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
+    const bool set = (kCells[fill_style_][y % 8] >> (7 - x % 8)) & 1;
+    return set ? fill_colour_ : 0;
+  }
+
   FuzzInput& in_;
   bool wide_ = false;
-  std::uint8_t fill_value_ = 15;
+  std::uint16_t fill_style_ = 1;
+  std::uint8_t fill_colour_ = 15;
   std::vector<std::uint8_t> image_;
 };
 
