@@ -79,7 +79,8 @@ TEST(Install, TheExampleBuildsAgainstTheInstalledPackageAndRuns) {
 
 // Every sample of samples/ is a program a porter could have written: each builds against the
 // installed package alone and runs there exactly as the build tree's own copy does (the same
-// exit, snapshot and console), so the package carries every operation the samples use.
+// exit, snapshot, text screen, attributes and sound), so the package carries every operation
+// the samples use.
 TEST(Install, EverySampleBuildsAgainstTheInstalledPackageAndRunsAsInTheBuildTree) {
   fs::path dir = vga16::testing::temp_dir("install-samples");
   fs::path prefix = dir / "prefix", project = dir / "project", build = dir / "build",
@@ -127,15 +128,18 @@ TEST(Install, EverySampleBuildsAgainstTheInstalledPackageAndRunsAsInTheBuildTree
     for (int copy = 0; copy < 2; ++copy) {
       fs::path png = dir / (name + std::to_string(copy) + ".png");
       fs::path console = dir / (name + std::to_string(copy) + ".txt");
+      fs::path attributes = dir / (name + std::to_string(copy) + ".txt.attr");
+      fs::path sound = dir / (name + std::to_string(copy) + ".wav");
       std::string env =
           "env -i PATH=\"$PATH\" VGA16_VIDEO=headless VGA16_UNTIL=20s VGA16_DRIVE_C=" +
           Quoted(prefix / "share/vga16/data") + " VGA16_SNAPSHOT=" + Quoted(png) +
-          " VGA16_CONSOLE=" + Quoted(console) + " ";
+          " VGA16_CONSOLE=" + Quoted(console) + " VGA16_AUDIO=" + Quoted(sound) + " ";
       const vga16::testing::RunResult r =
           vga16::testing::run_shell(env + Quoted(programs[copy]) + " </dev/null", 120);
       exits[copy] = r.exit_code;
-      outputs[copy] = (fs::exists(png) ? read_file(png) : "") + "\n--\n" +
-                      (fs::exists(console) ? read_file(console) : "");
+      // The picture, the text screen with its attributes, and what the speaker played.
+      for (const fs::path& output : {png, console, attributes, sound})
+        outputs[copy] += (fs::exists(output) ? read_file(output) : "absent") + "\n--\n";
     }
     EXPECT_EQ(exits[0], exits[1]);
     EXPECT_EQ(exits[1], 0);
