@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# fuzz/run.sh SECONDS [TARGET...]  runs each fuzz target (all six when none
+# fuzz/run.sh SECONDS [TARGET...]  runs each fuzz target (all seven when none
 # is named) for SECONDS, one after the other, in one process each.
 #
 # Needs the fuzz build (see README.md) in build/fuzz, or in $VGA16_FUZZ_BUILD.
@@ -14,7 +14,7 @@ build="${VGA16_FUZZ_BUILD:-$here/../build/fuzz}"
 seconds=${1:?usage: fuzz/run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-[ "${#targets[@]}" -gt 0 ] || targets=(graphics console_input terminal_keys key_script bgi_files dos_path)
+[ "${#targets[@]}" -gt 0 ] || targets=(graphics console_input console_screen terminal_keys key_script bgi_files dos_path)
 
 status=0
 for t in "${targets[@]}"; do
