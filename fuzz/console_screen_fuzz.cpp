@@ -165,7 +165,9 @@ class CallSequence {
   CallSequence(FuzzInput& in, bool terminal) : in_(in), terminal_(terminal) {}
 
   void run() {
+    shown_ = cells();
     for (int calls = 0; calls < 64 && !in_.empty(); ++calls) one_call();
+    check_files();
   }
 
  private:
@@ -176,7 +178,6 @@ class CallSequence {
 
   void one_call() {
     using namespace vga16;
-    const Cells before = cells();
     const console::TextWindow window = screen().window();
     const int x = screen().cursor_x(), y = screen().cursor_y();
     const std::size_t written_before = written().size();
@@ -286,8 +287,9 @@ class CallSequence {
       }
     }
     check_cursor();
-    if (confined) check_outside(before, window);
-    check_files();
+    const Cells after = cells();
+    if (confined) check_outside(after, window);
+    shown_ = after;
     if (terminal_) check_terminal_moves(std::string_view(written()).substr(written_before));
   }
 
@@ -314,16 +316,16 @@ class CallSequence {
     const int mode = (in_.byte() & 3) == 0 ? in_.int32() : in_.word() % 6 + (in_.byte() & 1) * 256;
     const int columns = screen().columns(), rows = screen().rows();
     const std::uint16_t last = LastMode;
-    const Cells before = cells();
     TextMode(mode);
     const bool known = (mode & ~(0xFF | Font8x8)) == 0 && (mode & 0xFF) <= C80;
     if (!known) {
       const Cells after = cells();
       expect(screen().columns() == columns && screen().rows() == rows && LastMode == last &&
-                 after.chars == before.chars && after.attrs == before.attrs,
+                 after.chars == shown_.chars && after.attrs == shown_.attrs,
              "an unknown text mode changes nothing");
       return;
     }
+    check_files();
     expect(screen().columns() == ((mode & 0xFF) <= C40 ? 40 : 80) &&
                screen().rows() == ((mode & Font8x8) ? 50 : 25),
            "a text mode gives its size");
@@ -348,8 +350,9 @@ class CallSequence {
         "WhereX and WhereY give the cursor's place in the window");
   }
 
-  void check_outside(const Cells& before, const vga16::console::TextWindow& w) {
-    const Cells after = cells();
+  // after: the cells now; shown_ holds them as they were before the call.
+  void check_outside(const Cells& after, const vga16::console::TextWindow& w) {
+    const Cells& before = shown_;
     for (int row = 1; row <= screen().rows(); ++row)
       for (int column = 1; column <= screen().columns(); ++column) {
         if (column >= w.left && column <= w.right && row >= w.top && row <= w.bottom) continue;
@@ -361,6 +364,7 @@ class CallSequence {
 
   FuzzInput& in_;
   bool terminal_;
+  Cells shown_{};  // the cells after the last call
 };
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "fuzz_input.hpp"
 #include "graphics.hpp"
 #include "graphics_watch.hpp"
+#include "raster/raster.hpp"
 #include "run/run.hpp"
 #include "services/runtime.hpp"
 
@@ -119,7 +120,7 @@ Place place(long long x, long long y) {
 // n pixels from p are all value 0.
 bool all_zero(const std::uint8_t* p, std::size_t n) {
   static constexpr std::array<std::uint8_t, vga16::kScreenWidth * vga16::kScreenHeight> kZero{};
-  return std::memcmp(p, kZero.data(), n) == 0;
+  return n == 0 || std::memcmp(p, kZero.data(), n) == 0;
 }
 
 // The 8 x 8 cells of fill styles 0 to 11, one byte per row from the top.
@@ -192,9 +193,12 @@ void expect_defaults() {
 constexpr std::array<std::string_view, 10> kFontNames = {
     "USER", "user.chr", "BAD.CHR", "TRIP", "litt.CHR", "MISSING", "a\\b", "", "..", "C:USER"};
 
-std::array<std::uint8_t, vga16::kScreenWidth * vga16::kScreenHeight>& page_copy() {
-  static std::array<std::uint8_t, vga16::kScreenWidth * vga16::kScreenHeight> copy;
-  return copy;
+using Page = std::array<std::uint8_t, vga16::kScreenWidth * vga16::kScreenHeight>;
+
+// Two page-sized buffers, kept between inputs.
+Page& page_copy(int which) {
+  static std::array<Page, 2> copies;
+  return copies[which];
 }
 
 class CallSequence {
@@ -209,7 +213,7 @@ class CallSequence {
   }
 
  private:
-  static constexpr int kCalls = 54;
+  static constexpr int kCalls = 55;
 
   int coordinate() { return wide_ ? in_.int32() : in_.int16(); }
   int angle() { return wide_ ? in_.int32() : in_.int16(); }
@@ -512,6 +516,9 @@ class CallSequence {
       case 53:
         readings();
         break;
+      case 54:
+        capture_and_put_elsewhere();
+        break;
     }
   }
 
@@ -792,6 +799,41 @@ class CallSequence {
     expect(device().active().pixels == before_, "a capture put back at its place changes nothing");
   }
 
+  // A capture put (copy) somewhere else: the page is as the rule of puts
+  // says, worked out here pixel by pixel from the page before. Nothing when
+  // the image would begin left of the clip or above it or end right of it;
+  // otherwise its rows down to the clip's bottom.
+  void capture_and_put_elsewhere() {
+    using namespace vga16;
+    const int x1 = in_.int16() % 700, y1 = in_.int16() % 520;
+    const int x2 = in_.int16() % 700, y2 = in_.int16() % 520;
+    const int px = in_.int16() % 700, py = in_.int16() % 520;
+    const std::uint16_t size = ImageSize(x1, y1, x2, y2);
+    if (size == 0) return;
+    image_.assign(size, 0);
+    GetImage(x1, y1, x2, y2, image_);
+    before_ = device().active().pixels;
+    PutImage(px, py, image_, NormalPut);
+    const ViewPortType& v = device().state.view;
+    const int clip_x1 = v.Clip ? v.X1 : 0, clip_y1 = v.Clip ? v.Y1 : 0;
+    const int clip_x2 = v.Clip ? v.X2 : kScreenWidth - 1;
+    const int clip_y2 = v.Clip ? v.Y2 : device().lines() - 1;
+    const int width = std::abs(x2 - x1) + 1, height = std::abs(y2 - y1) + 1;
+    const int from_x = v.X1 + std::min(x1, x2), from_y = v.Y1 + std::min(y1, y2);
+    const int to_x = v.X1 + px, to_y = v.Y1 + py;
+    expected_ = before_;
+    if (to_x >= clip_x1 && to_y >= clip_y1 && to_x + width - 1 <= clip_x2) {
+      for (int j = 0; j < height && to_y + j <= clip_y2; ++j)
+        for (int i = 0; i < width; ++i) {
+          const int sx = from_x + i, sy = from_y + j;
+          const bool captured = sx >= 0 && sx < kScreenWidth && sy >= 0 && sy < kScreenHeight;
+          expected_[(to_y + j) * kScreenWidth + to_x + i] =
+              captured ? before_[sy * kScreenWidth + sx] : 0;
+        }
+    }
+    expect(device().active().pixels == expected_, "a copy put draws its image where the rule says");
+  }
+
   // An image made of the input's own bytes, of any length and header.
   void put_foreign_image() {
     const auto bytes = in_.bytes(in_.word() % 600);
@@ -808,7 +850,12 @@ class CallSequence {
     const std::uint16_t size = ImageSize(x1, y1, x2, y2);
     const std::size_t shorter = in_.word();
     image_.assign(size > shorter ? size - shorter : 0, 0);
+    GraphResult();
     GetImage(x1, y1, x2, y2, image_);
+    if (image_.size() < raster::image_size(x1, y1, x2, y2)) {
+      expect(GraphResult() == grError, "a buffer too small for its image is refused");
+      expect(all_zero(image_.data(), image_.size()), "a refused GetImage writes nothing");
+    }
     if (image_.size() >= 4 && (in_.byte() & 1)) {
       image_[in_.byte() % 4] = in_.byte();
     }
@@ -826,8 +873,10 @@ class CallSequence {
   bool font_refused_ = false;
   const char* name_ = "a call";
   std::vector<std::uint8_t> image_;
-  // The active page before a pair of calls that must leave it as it was.
-  std::array<std::uint8_t, vga16::kScreenWidth* vga16::kScreenHeight>& before_ = page_copy();
+  // The active page before calls that must leave it as it was, and the page
+  // a call must leave.
+  Page& before_ = page_copy(0);
+  Page& expected_ = page_copy(1);
 };
 
 }  // namespace
