@@ -17,11 +17,13 @@
 // its corner in the fill pattern; the mode calls leave every default.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -233,8 +235,10 @@ class CallSequence {
     reach_ = Reach::drawing;
     refusable_ = false;
     name_ = "a call";
+    box_.reset();
     call(in_.byte() % kCalls);
     const std::int16_t code = vga16::GraphResult();
+    if (box_) pages_.check_within(*box_, active, name_);
     pages_.check(reach_, view, active, lines, name_);
     if (refusable_ && code != vga16::grOk) {
       vga16::fuzz::ReadBack after = vga16::fuzz::read_back();
@@ -251,8 +255,7 @@ class CallSequence {
     using namespace vga16;
     switch (op) {
       case 0:
-        ClearDevice();
-        reach_ = Reach::screen;
+        clear_device();
         break;
       case 1:
         SetColor(in_.int16());
@@ -282,6 +285,7 @@ class CallSequence {
       case 6: {
         const int x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
         Line(x1, y1, x2, y2);
+        within("Line", x1, y1, x2, y2, true);
         break;
       }
       case 7: {
@@ -292,22 +296,27 @@ class CallSequence {
       }
       case 8: {
         const int x = coordinate(), y = coordinate();
+        const long long from_x = device().state.x, from_y = device().state.y;
         LineTo(x, y);
+        within("LineTo", from_x, from_y, x, y, true);
         break;
       }
       case 9: {
         const int x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
         Rectangle(x1, y1, x2, y2);
+        within("Rectangle", x1, y1, x2, y2, true);
         break;
       }
       case 10: {
         const int x = coordinate(), y = coordinate(), r = radius();
         Circle(x, y, r);
+        curve_within("Circle", x, y, r, aspect_y(r));
         break;
       }
       case 11: {
         const int x = coordinate(), y = coordinate(), a = angle(), b = angle(), r = radius();
         Arc(x, y, a, b, r);
+        curve_within("Arc", x, y, r, aspect_y(r));
         ArcCoordsType coords{};
         GetArcCoords(coords);
         break;
@@ -316,16 +325,19 @@ class CallSequence {
         const int x = coordinate(), y = coordinate(), a = angle(), b = angle();
         const int rx = radius(), ry = radius();
         Ellipse(x, y, a, b, rx, ry);
+        curve_within("Ellipse", x, y, rx, ry);
         break;
       }
       case 13: {
         const int x = coordinate(), y = coordinate(), a = angle(), b = angle(), r = radius();
         PieSlice(x, y, a, b, r);
+        curve_within("PieSlice", x, y, r, aspect_y(r));
         break;
       }
       case 14: {
         const int x = coordinate(), y = coordinate(), rx = radius(), ry = radius();
         FillEllipse(x, y, rx, ry);
+        curve_within("FillEllipse", x, y, rx, rx == ry ? aspect_y(ry) : ry);
         break;
       }
       case 15:
@@ -347,6 +359,7 @@ class CallSequence {
         const int x = coordinate(), y = coordinate();
         const std::string_view text = in_.text(in_.byte() % 40);
         OutTextXY(x, y, text);
+        text_within("OutTextXY", x, y, text);
         break;
       }
       case 21:
@@ -403,11 +416,13 @@ class CallSequence {
       }
       case 31: {
         const int dx = coordinate(), dy = coordinate();
+        const long long from_x = device().state.x, from_y = device().state.y;
         LineRel(dx, dy);
+        within("LineRel", from_x, from_y, from_x + dx, from_y + dy, true);
         break;
       }
       case 32:
-        OutText(in_.text(in_.byte() % 40));
+        out_text();
         break;
       case 33:
         draw_poly();
@@ -416,12 +431,17 @@ class CallSequence {
         const int x = coordinate(), y = coordinate(), a = angle(), b = angle();
         const int rx = radius(), ry = radius();
         Sector(x, y, a, b, rx, ry);
+        curve_within("Sector", x, y, rx, ry);
         break;
       }
       case 35: {
         const int x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
         const int depth = radius();
         Bar3D(x1, y1, x2, y2, depth, (in_.byte() & 1) != 0);
+        // The back lies up and to the right by depth.
+        const int back = std::max(depth, 0);
+        within("Bar3D", std::min(x1, x2), std::min<long long>(y1, y2) - back,
+               std::max<long long>(x1, x2) + back, std::max(y1, y2), true);
         break;
       }
       case 36: {
@@ -550,6 +570,113 @@ class CallSequence {
              "a font that cannot be had leaves the 8 x 8 font at size 1");
       font_refused_ = true;
     }
+  }
+
+  // The box a call given viewport corners x1, y1, x2, y2 must draw within
+  // (set after the call, whose viewport it reads), with the line's
+  // thickness around it when pen is true.
+  void within(const char* name, long long x1, long long y1, long long x2, long long y2, bool pen) {
+    using namespace vga16;
+    name_ = name;
+    LineSettingsType line{};
+    GetLineSettings(line);
+    const long long t = pen && line.Thickness == ThickWidth ? 1 : 0;
+    const ViewPortType& v = device().state.view;
+    box_ = fuzz::Box{v.X1 + std::min(x1, x2) - t, v.Y1 + std::min(y1, y2) - t,
+                     v.X1 + std::max(x1, x2) + t, v.Y1 + std::max(y1, y2) + t};
+  }
+
+  // A curve of radii rx across and ry down lies within them of its centre
+  // (what a negative radius draws is not checked).
+  void curve_within(const char* name, long long x, long long y, long long rx, long long ry) {
+    if (rx < 0 || ry < 0) return;
+    within(name, x - rx, y - ry, x + rx, y + ry, true);
+  }
+
+  // A circle's radius down: radius * xAsp / yAsp, rounded.
+  static long long aspect_y(long long radius) {
+    std::uint16_t x_asp = 0, y_asp = 0;
+    vga16::GetAspectRatio(x_asp, y_asp);
+    const long long p = 2 * std::llabs(radius) * x_asp + y_asp;
+    return (radius < 0 ? -1 : 1) * (p / (2LL * y_asp));
+  }
+
+  static std::vector<vga16::PointType> pairs(std::span<const std::int16_t> values) {
+    std::vector<vga16::PointType> points(values.size() / 2);
+    for (std::size_t i = 0; i < points.size(); ++i) points[i] = {values[2 * i], values[2 * i + 1]};
+    return points;
+  }
+
+  // A polygon lies within the box of its points.
+  void points_within(const char* name, std::span<const vga16::PointType> points) {
+    if (points.empty()) {
+      name_ = name;
+      box_ = vga16::fuzz::Box{0, 0, -1, -1};
+      return;
+    }
+    long long x1 = points[0].X, y1 = points[0].Y, x2 = x1, y2 = y1;
+    for (const auto& p : points) {
+      x1 = std::min<long long>(x1, p.X);
+      y1 = std::min<long long>(y1, p.Y);
+      x2 = std::max<long long>(x2, p.X);
+      y2 = std::max<long long>(y2, p.Y);
+    }
+    within(name, x1, y1, x2, y2, true);
+  }
+
+  // A text in the 8 x 8 font lies in its box, TextWidth x TextHeight (turned
+  // when it runs upward) placed at (x, y) by the justification.
+  void text_within(const char* name, long long x, long long y, std::string_view s) {
+    using namespace vga16;
+    TextSettingsType t{};
+    GetTextSettings(t);
+    if (t.Font != DefaultFont) return;
+    const long long size = t.CharSize == UserCharSize ? 1 : t.CharSize;
+    const long long along = 8 * size * static_cast<long long>(s.size()), across = 8 * size;
+    const bool up = t.Direction == VertDir;
+    const long long width = up ? across : along, height = up ? along : across;
+    const long long left = t.Horiz == CenterText  ? x - width / 2
+                           : t.Horiz == RightText ? x - width
+                                                  : x;
+    const long long top = t.Vert == CenterText   ? y - height / 2
+                          : t.Vert == BottomText ? y - height
+                                                 : y;
+    within(name, left, top, left + width - 1, top + height - 1, false);
+    if (s.empty()) box_ = fuzz::Box{0, 0, -1, -1};
+  }
+
+  // OutText draws at the position, which moves on by TextWidth only when the
+  // text is horizontal and left-justified.
+  void out_text() {
+    using namespace vga16;
+    const std::string_view text = in_.text(in_.byte() % 40);
+    const long long x = device().state.x, y = device().state.y;
+    const std::uint16_t width = TextWidth(text);
+    OutText(text);
+    text_within("OutText", x, y, text);
+    TextSettingsType t{};
+    GetTextSettings(t);
+    const bool moves = t.Direction == HorizDir && t.Horiz == LeftText;
+    expect(device().state.x == (moves ? std::min<long long>(x + width, INT_MAX) : x) &&
+               device().state.y == y,
+           "OutText moves the position by its width when horizontal and left-justified");
+  }
+
+  // The whole screen of the active page 0, the viewport kept, the position
+  // at its corner.
+  void clear_device() {
+    using namespace vga16;
+    name_ = "ClearDevice";
+    reach_ = Reach::screen;
+    const ViewPortType view = device().state.view;
+    ClearDevice();
+    expect(all_zero(device().active().pixels.data(),
+                    static_cast<std::size_t>(device().lines()) * kScreenWidth),
+           "ClearDevice clears the whole screen");
+    const ViewPortType& v = device().state.view;
+    expect(v.X1 == view.X1 && v.Y1 == view.Y1 && v.X2 == view.X2 && v.Y2 == view.Y2 &&
+               v.Clip == view.Clip && GetX() == 0 && GetY() == 0,
+           "ClearDevice keeps the viewport and puts the position at its corner");
   }
 
   void check_pixel(int x, int y) {
@@ -726,6 +853,7 @@ class CallSequence {
       p.Y = in_.int16();
     }
     vga16::FillPoly(n, std::span<const vga16::PointType>(points));
+    points_within("FillPoly", std::span<const vga16::PointType>(points));
   }
 
   void fill_poly_coordinates() {
@@ -733,6 +861,7 @@ class CallSequence {
     std::vector<std::int16_t> values(in_.byte() % 48);  // possibly an odd count
     for (auto& v : values) v = in_.int16();
     vga16::FillPoly(n, std::span<const std::int16_t>(values));
+    points_within("FillPoly", pairs(values));
   }
 
   void draw_poly() {
@@ -744,16 +873,19 @@ class CallSequence {
         p.Y = in_.int16();
       }
       vga16::DrawPoly(n, std::span<const vga16::PointType>(points));
+      points_within("DrawPoly", std::span<const vga16::PointType>(points));
     } else {
       std::vector<std::int16_t> values(in_.byte() % 48);
       for (auto& v : values) v = in_.int16();
       vga16::DrawPoly(n, std::span<const std::int16_t>(values));
+      points_within("DrawPoly", pairs(values));
     }
   }
 
   void bar() {
     const int x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
     vga16::Bar(x1, y1, x2, y2);
+    within("Bar", x1, y1, x2, y2, false);
     const Place corner = place(std::min(x1, x2), std::min(y1, y2));
     if (corner.shown)
       expect(vga16::GetPixel(std::min(x1, x2), std::min(y1, y2)) == fill_value(corner.x, corner.y),
@@ -773,6 +905,7 @@ class CallSequence {
   void put_and_get_pixel() {
     const int x = coordinate(), y = coordinate(), color = in_.int16();
     vga16::PutPixel(x, y, color);
+    within("PutPixel", x, y, x, y, false);
     if (place(x, y).shown)
       expect(vga16::GetPixel(x, y) == (color & 15), "a pixel put is read back");
   }
@@ -872,6 +1005,7 @@ class CallSequence {
   bool refusable_ = false;
   bool font_refused_ = false;
   const char* name_ = "a call";
+  std::optional<vga16::fuzz::Box> box_;  // where the call may draw, when it says
   std::vector<std::uint8_t> image_;
   // The active page before calls that must leave it as it was, and the page
   // a call must leave.

@@ -34,6 +34,11 @@ enum class Reach {
   device,    // every page (InitGraph, CloseGraph, SetGraphMode)
 };
 
+// A rectangle in surface coordinates, inclusive; empty when x1 > x2.
+struct Box {
+  long long x1, y1, x2, y2;
+};
+
 // Copies of the mode's pages, compared after each call with what it may
 // have changed, then brought up to date.
 class PageWatch {
@@ -44,6 +49,32 @@ class PageWatch {
     Device& d = device();
     pages_ = kModes[d.mode].pages;
     for (int p = 0; p < pages_; ++p) copies_[p] = d.pages[p].pixels;
+  }
+
+  // Every pixel of the active page that differs from its copy lies within
+  // box (inclusive, in surface coordinates; it may reach off the surface):
+  // where a shape, a text or a line of the call was given to lie.
+  void check_within(const Box& box, int active, const char* call) const {
+    const std::uint8_t* now = device().pages[active].pixels.data();
+    const std::uint8_t* before = copies_[active].data();
+    // The box cut to the surface: columns left..right of rows top..bottom.
+    const auto left = static_cast<int>(std::clamp<long long>(box.x1, 0, kScreenWidth));
+    const auto right = static_cast<int>(std::clamp<long long>(box.x2 + 1, left, kScreenWidth));
+    const auto top = std::clamp<long long>(box.y1, 0, kScreenHeight);
+    const auto bottom = std::clamp<long long>(box.y2, top - 1, kScreenHeight - 1);
+    for (int y = 0; y < kScreenHeight; ++y) {
+      const std::uint8_t* a = now + static_cast<std::size_t>(y) * kScreenWidth;
+      const std::uint8_t* b = before + static_cast<std::size_t>(y) * kScreenWidth;
+      const bool inside = y >= top && y <= bottom;
+      const int from = inside ? left : 0, to = inside ? right : 0;  // the columns it may change
+      if (std::memcmp(a, b, from) == 0 && std::memcmp(a + to, b + to, kScreenWidth - to) == 0)
+        continue;
+      for (int x = 0; x < kScreenWidth; ++x)
+        if (a[x] != b[x] && (x < from || x >= to))
+          std::fprintf(stderr, "graphics fuzz: pixel (%d, %d) outside %lld %lld %lld %lld\n", x, y,
+                       box.x1, box.y1, box.x2, box.y2);
+      fail(call, "drew outside the box of what it was given");
+    }
   }
 
   // view, active and lines as they were before the call.
