@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,46 +41,22 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using vga16::fuzz::expect;
 using vga16::fuzz::FuzzInput;
 using vga16::fuzz::Reach;
-
-// Drive C: a copy of the data tree's driver directory, with two fonts a
-// program may install: USER.CHR (a good font) and BAD.CHR (one cut short).
-fs::path g_drive_c;
-
-void remove_drive_c() {
-  std::error_code ignored;
-  fs::remove_all(g_drive_c, ignored);
-}
-
-fs::path make_drive_c() {
-  std::string name = (fs::temp_directory_path() / "vga16-fuzz-XXXXXX").string();
-  expect(mkdtemp(name.data()) != nullptr, "a temporary drive C");
-  const fs::path drive = name;
-  const fs::path bgi = drive / "BP" / "BGI";
-  fs::create_directories(bgi);
-  for (const auto& entry : fs::directory_iterator(fs::path(VGA16_DATA_DIR) / "BP" / "BGI"))
-    fs::copy_file(entry.path(), bgi / entry.path().filename());
-  fs::copy_file(bgi / "LITT.CHR", bgi / "USER.CHR");
-  fs::copy_file(bgi / "TRIP.CHR", bgi / "BAD.CHR");
-  fs::resize_file(bgi / "BAD.CHR", 200);
-  return drive;
-}
 
 void start_run_once() {
   static bool started = false;
   if (started) return;
   started = true;
-  g_drive_c = make_drive_c();
-  std::atexit(remove_drive_c);
   vga16::Settings s;
   s.video = vga16::VideoMode::headless;
   s.speed_factor = 0;
   s.start_time_s = 12 * 3600.0;
   s.keys = std::vector<vga16::console::ScriptKey>{};
-  s.drives['C'] = g_drive_c;
+  // The data tree's driver directory, with two fonts a program may install:
+  // USER.CHR (a good one) and BAD.CHR (not a font), laid out by the build.
+  s.drives['C'] = VGA16_FUZZ_DRIVE_C;
   vga16::start_run(std::move(s));
 }
 
@@ -1019,7 +994,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   start_run_once();
   forget_user_fonts();
   if (!init_device()) {
-    std::fprintf(stderr, "graphics fuzz: no device from %s\n", g_drive_c.c_str());
+    std::fprintf(stderr, "graphics fuzz: no device from %s\n", VGA16_FUZZ_DRIVE_C);
     std::abort();
   }
   FuzzInput in(data, size);
