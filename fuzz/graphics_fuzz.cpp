@@ -114,18 +114,22 @@ constexpr std::uint8_t kCells[12][8] = {{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0
                                         {0x80, 0x00, 0x08, 0x00, 0x80, 0x00, 0x08, 0x00},
                                         {0x88, 0x00, 0x22, 0x00, 0x88, 0x00, 0x22, 0x00}};
 
-// What a fill in the style in force gives the surface's pixel (x, y): the
-// fill colour where the style's cell has a 1 bit, value 0 where it has a 0.
+// What a fill of these settings gives the surface's pixel (x, y): the fill
+// colour where the style's cell has a 1 bit, value 0 where it has a 0.
+std::uint8_t fill_value_with(const vga16::FillSettingsType& fill,
+                             const vga16::FillPatternType& user, long long x, long long y) {
+  const std::uint8_t* cells = fill.Pattern == vga16::UserFill ? user.data() : kCells[fill.Pattern];
+  const bool set = (cells[y % 8] >> (7 - x % 8)) & 1;
+  return set ? static_cast<std::uint8_t>(fill.Color) : 0;
+}
+
+// The same for the fill style in force.
 std::uint8_t fill_value(long long x, long long y) {
   vga16::FillSettingsType fill{};
   vga16::GetFillSettings(fill);
-  vga16::FillPatternType cells{};
-  if (fill.Pattern == vga16::UserFill)
-    vga16::GetFillPattern(cells);
-  else
-    std::memcpy(cells.data(), kCells[fill.Pattern], 8);
-  const bool set = (cells[y % 8] >> (7 - x % 8)) & 1;
-  return set ? static_cast<std::uint8_t>(fill.Color) : 0;
+  vga16::FillPatternType user{};
+  vga16::GetFillPattern(user);
+  return fill_value_with(fill, user, x, y);
 }
 
 // After InitGraph, SetGraphMode and GraphDefaults: every setting as the
@@ -172,9 +176,9 @@ constexpr std::array<std::string_view, 10> kFontNames = {
 
 using Page = std::array<std::uint8_t, vga16::kScreenWidth * vga16::kScreenHeight>;
 
-// Two page-sized buffers, kept between inputs.
+// Page-sized buffers, kept between inputs.
 Page& page_copy(int which) {
-  static std::array<Page, 2> copies;
+  static std::array<Page, 3> copies;
   return copies[which];
 }
 
@@ -190,7 +194,7 @@ class CallSequence {
   }
 
  private:
-  static constexpr int kCalls = 55;
+  static constexpr int kCalls = 56;
 
   int coordinate() { return wide_ ? in_.int32() : in_.int16(); }
   int angle() { return wide_ ? in_.int32() : in_.int16(); }
@@ -513,6 +517,9 @@ class CallSequence {
         break;
       case 54:
         capture_and_put_elsewhere();
+        break;
+      case 55:
+        flood_fill_as_solid();
         break;
     }
   }
@@ -877,6 +884,47 @@ class CallSequence {
              "a flood fill paints its seed in its pattern");
   }
 
+  // A flood fill in the fill style in force fills the region that a solid
+  // fill fills, pixel for pixel, in the pattern's values. The region is
+  // found by two solid fills from the same page in two colours that are not
+  // the border: its pixels are those that took each.
+  void flood_fill_as_solid() {
+    using namespace vga16;
+    name_ = "FloodFill";
+    const int x = coordinate(), y = coordinate(), border = in_.int16() & 15;
+    FillSettingsType fill{};
+    GetFillSettings(fill);
+    FillPatternType user{};
+    GetFillPattern(user);
+    Surface& page = device().active();
+    before_ = page.pixels;
+    FloodFill(x, y, border);
+    patterned_ = page.pixels;
+    const std::uint8_t c1 = (border + 1) & 15, c2 = (border + 2) & 15;
+    page.pixels = before_;
+    SetFillStyle(SolidFill, c1);
+    FloodFill(x, y, border);
+    expected_ = page.pixels;  // the first solid fill, for now
+    page.pixels = before_;
+    SetFillStyle(SolidFill, c2);
+    FloodFill(x, y, border);
+    for (std::size_t i = 0; i < page.pixels.size(); ++i) {
+      const bool filled = expected_[i] == c1 && page.pixels[i] == c2;
+      const int px = static_cast<int>(i % kScreenWidth), py = static_cast<int>(i / kScreenWidth);
+      const std::uint8_t want = filled ? fill_value_with(fill, user, px, py) : before_[i];
+      if (patterned_[i] != want) {
+        std::fprintf(stderr, "graphics fuzz: pixel (%d, %d) is %d, a solid fill says %d\n", px, py,
+                     patterned_[i], want);
+        expect(false, "a patterned flood fill fills the solid fill's region");
+      }
+    }
+    page.pixels = patterned_;
+    if (fill.Pattern == UserFill)
+      SetFillPattern(user, fill.Color);
+    else
+      SetFillStyle(fill.Pattern, fill.Color);
+  }
+
   void put_and_get_pixel() {
     const int x = coordinate(), y = coordinate(), color = in_.int16();
     vga16::PutPixel(x, y, color);
@@ -986,6 +1034,7 @@ class CallSequence {
   // a call must leave.
   Page& before_ = page_copy(0);
   Page& expected_ = page_copy(1);
+  Page& patterned_ = page_copy(2);
 };
 
 }  // namespace
