@@ -8,13 +8,17 @@
 //
 // Besides the sanitizers, it checks what must hold after each call: no pixel
 // changes outside the active page's viewport when it clips, nor outside the
-// screen ever, nor on another page; a refused call (a result code set)
-// changes no setting a program can read back; pixel values 0-15, and 0 off
-// the screen; a pixel put is the pixel read; a line drawn twice in
+// screen ever, nor on another page; a shape, a line or an 8 x 8 text changes
+// none outside the box it was given (its corners, its radii, its justified
+// box); a refused call (a result code set) changes no setting a program can
+// read back, and a call within range is not refused; pixel values 0-15, and
+// 0 off the screen; a pixel put is the pixel read; a line drawn twice in
 // exclusive-or restores the page; a buffer of ImageSize bytes always takes
 // its image, two exclusive-or puts restore the page, a copy put of a capture
-// at its own place changes nothing; a flood fill paints its seed and a bar
-// its corner in the fill pattern; the mode calls leave every default.
+// at its own place changes nothing and elsewhere lands as the rule of puts
+// says; a flood fill paints its seed, and a patterned one the region of the
+// solid fill; a bar paints its corner in the fill pattern; the mode calls
+// leave every default.
 #include <algorithm>
 #include <array>
 #include <climits>
