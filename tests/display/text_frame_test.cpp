@@ -58,7 +58,7 @@ TEST(TextFrame, EachModeDrawsItsCellsAtTheirSize) {
     screen.goto_xy(1, c.rows);
     screen.clear_to_line_end(0x70);  // the last row: blanks on light grey
     std::vector<std::uint8_t> pixels(kScreenWidth * kScreenHeight, 9);
-    const Frame f = draw_text_frame(screen, true, pixels.data());
+    const Frame f = draw_text_frame(screen, {}, pixels.data());
     const int w = c.cell_width, h = c.cell_height;
     EXPECT_EQ(cell_pixels(f, 0, 0, w, h), uniform(w, h, '0'));
     EXPECT_EQ(cell_pixels(f, w, 0, w, h), left_half(w, h, 'E', '1'));
@@ -81,9 +81,9 @@ TEST(TextFrame, BlinkingCellsShowTheirCharacterInOnePhaseOnly) {
   screen.put(kLeftHalf, 0x9E);  // blinking yellow on blue
   screen.put(kLeftHalf, 0x1E);  // the same, steady
   std::vector<std::uint8_t> pixels(kScreenWidth * kScreenHeight);
-  Frame shown = draw_text_frame(screen, true, pixels.data());
+  Frame shown = draw_text_frame(screen, {.blink_shown = true}, pixels.data());
   EXPECT_EQ(cell_pixels(shown, 0, 0, 8, 16), left_half(8, 16, 'E', '1'));
-  Frame hidden = draw_text_frame(screen, false, pixels.data());
+  Frame hidden = draw_text_frame(screen, {.blink_shown = false}, pixels.data());
   EXPECT_EQ(cell_pixels(hidden, 0, 0, 8, 16), uniform(8, 16, '1'));
   EXPECT_EQ(cell_pixels(hidden, 8, 0, 8, 16), left_half(8, 16, 'E', '1'));
 }
