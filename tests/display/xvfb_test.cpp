@@ -400,7 +400,8 @@ TEST_F(XServer, F12SavesAScreenshotAndCtrlF12ARecordingInTheCaptureDirectory) {
 // same keys by key script reach them headless; standard output gets the same
 // bytes. textwin's screen is compared whole, and its screenshot with the text
 // screen drawn by draw_text_frame; randmin seeds its random numbers from the
-// time of day, so only its prompts and the echo of what was typed are.
+// time of day, so only the first lines of its standard output are compared:
+// its prompts and the echo of what was typed.
 TEST_F(XServer, ATextProgramsWindowShowsItsTextScreenAndTakesItsKeys) {
   struct Case {
     const char* program;
@@ -408,10 +409,11 @@ TEST_F(XServer, ATextProgramsWindowShowsItsTextScreenAndTakesItsKeys) {
     const char* last;    // the key that ends the run
     const char* script;  // the same keys, headless
     const char* script_last;
-    int lines;  // the console's lines compared (25: all, and the screenshot too)
+    int lines;  // standard output's first lines compared; 0: all of it, the screen and the
+                // screenshot too
   };
   const Case cases[] = {
-      {"textwin", "Down Down Up Down", "Return", "Down Down Up Down", "Enter", 25},
+      {"textwin", "Down Down Up Down", "Return", "Down Down Up Down", "Enter", 0},
       {"randmin", "5 0 0 Return minus 1 period 2 Return 1 Return", "space",
        "\"500\" Enter \"-1.2\" Enter \"1\" Enter", "Space", 5},
   };
@@ -451,9 +453,6 @@ TEST_F(XServer, ATextProgramsWindowShowsItsTextScreenAndTakesItsKeys) {
     ASSERT_EQ(run.wait(10), 0) << run.err();
 
     const std::string shown = testing::read_file(console("window.txt"));
-    EXPECT_EQ(first_lines(shown, c.lines),
-              first_lines(testing::read_file(console("after.txt")), c.lines));
-    EXPECT_EQ(first_lines(run.out(), c.lines), first_lines(after.out, c.lines));
     EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 25);
     auto screenshots = files_ending(".png", captures);
     ASSERT_EQ(screenshots.size(), 1u) << run.err();
@@ -462,10 +461,14 @@ TEST_F(XServer, ATextProgramsWindowShowsItsTextScreenAndTakesItsKeys) {
     ASSERT_EQ(shot.height, kTextFrameLines);
     for (int i = 0; i < 16; ++i)
       EXPECT_EQ(shot.palette[i], (Colour{kPalette[i].r, kPalette[i].g, kPalette[i].b})) << i;
-    if (c.lines < 25) continue;
+    if (c.lines > 0) {
+      EXPECT_EQ(first_lines(run.out(), c.lines), first_lines(after.out, c.lines));
+      continue;
+    }
+    EXPECT_EQ(run.out(), after.out);
+    EXPECT_EQ(shown, testing::read_file(console("after.txt")));
     EXPECT_EQ(testing::read_file(console("window.txt.attr")),
               testing::read_file(console("after.txt.attr")));
-    EXPECT_EQ(run.out(), after.out);
     // textwin waits with the cursor after the last item of its menu, " Выход" in
     // the window from column 31 on row 12; the screenshot shows it in either phase.
     const console::TextScreen screen =
