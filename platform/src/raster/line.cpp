@@ -481,14 +481,11 @@ void draw_clipped_line(Plotter& p, long long x1, long long y1, long long x2, lon
 
 // Whether both ends lie within the clip drawn in by (ix, iy) on every side:
 // a thick line's neighbours are within the clip when its ends are within
-// the clip drawn in by one pixel across the line. One test for all eight
-// bounds: outside, one of the differences is negative.
+// the clip drawn in by one pixel across the line.
 bool ends_within(const Rect& clip, long long x1, long long y1, long long x2, long long y2,
                  int ix = 0, int iy = 0) {
-  const long long left = clip.x1 + ix, right = clip.x2 - ix;
-  const long long top = clip.y1 + iy, bottom = clip.y2 - iy;
-  return ((x1 - left) | (right - x1) | (x2 - left) | (right - x2) | (y1 - top) | (bottom - y1) |
-          (y2 - top) | (bottom - y2)) >= 0;
+  return std::min(x1, x2) >= clip.x1 + ix && std::max(x1, x2) <= clip.x2 - ix &&
+         std::min(y1, y2) >= clip.y1 + iy && std::max(y1, y2) <= clip.y2 - iy;
 }
 
 // How a line is drawn: a line whose ends, and for thick its neighbours'
