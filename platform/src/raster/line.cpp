@@ -30,9 +30,10 @@
 // have both ends within the clip (and a thick one its neighbours too):
 // those skip the bisection and are walked by visible_walk from their first
 // end, all three pixels of a thick line at each step, the box going to
-// surface.changed straight from the ends. That second stepper is kept for
-// speed alone (bench/README.md); a test holds it to the clipped path's
-// pixels, count and box over many random lines.
+// surface.changed once, from the ends (a patterned line's from its first
+// and last set pixels). That second stepper is kept for speed alone
+// (bench/README.md); a test holds it to the clipped path's pixels, count
+// and box over many random lines.
 #include <algorithm>
 #include <array>
 #include <bit>
