@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <quadmath.h>
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -200,6 +202,187 @@ TEST(ExtendedOnQuad, HoopsFitAndFlightForEveryPosition) {
       ExpectSame((on_x87::CoefA * t) * t + on_x87::CoefB * t + on_x87::CoefC,
                  (on_quad::CoefA * t) * t + on_quad::CoefB * t + on_quad::CoefC,
                  "BallY at t = " + std::to_string(t));
+    if (HasFailure()) return;
+  }
+}
+
+// ---- Cases hard for the rounding ------------------------------------------------
+
+enum class Op { Add, Subtract, Multiply, Divide, Sqrt };
+
+struct Case {
+  Op op;
+  long double a, b;
+  std::string what;
+};
+
+long double On64(std::uint64_t significand, int exponent) {
+  return std::ldexp(static_cast<long double>(significand), exponent);  // exact
+}
+
+void ExpectSameResult(const Case& c) {
+  const OnQuad a = Quad(c.a), b = Quad(c.b);
+  switch (c.op) {
+    case Op::Add:
+      return ExpectSame(c.a + c.b, a + b, c.what);
+    case Op::Subtract:
+      return ExpectSame(c.a - c.b, a - b, c.what);
+    case Op::Multiply:
+      return ExpectSame(c.a * c.b, a * b, c.what);
+    case Op::Divide:
+      return ExpectSame(c.a / c.b, a / b, c.what);
+    case Op::Sqrt:
+      return ExpectSame(std::sqrt(c.a), Sqrt(a), c.what);
+  }
+}
+
+// Whether the quad's own result lies on a halfway point of the 64-bit grid.
+bool QuadOnHalfway(__float128 q) {
+  const Bits low = __builtin_bit_cast(Bits, q) & ((Bits{1} << 49) - 1);
+  return low == Bits{1} << 48;
+}
+
+TEST(ExtendedOnQuad, HalfwayCasesNearPowersOfTwoTinyAndLarge) {
+  const long double one = 1.0L, max = LDBL_MAX, min = LDBL_MIN, least = LDBL_TRUE_MIN;
+  const long double p64 = std::ldexp(1.0L, -64), p65 = std::ldexp(1.0L, -65);
+  const long double p120 = std::ldexp(1.0L, -120), p121 = std::ldexp(1.0L, -121);
+  const Case cases[] = {
+      // Sums exactly halfway: to even, down and up.
+      {Op::Add, one, p64, "1 + 2^-64: halfway, down to even"},
+      {Op::Add, one, 3 * p64, "1 + 3 * 2^-64: halfway, up to even"},
+      {Op::Add, -one, -p64, "-1 - 2^-64"},
+      // Just past halfway by less than the quad keeps: the quad rounds onto the halfway
+      // point, the exact sum is beyond it.
+      {Op::Add, one, p64 + p120, "1 + 2^-64 + 2^-120: past halfway, up"},
+      {Op::Add, one, p64 - p121 * 0.5L, "1 + 2^-64 - 2^-122: short of halfway, down"},
+      {Op::Add, one, 3 * p64 - p120, "1 + 3 * 2^-64 - 2^-120: short of halfway, down"},
+      {Op::Subtract, -one, p64 + p120, "-1 - (2^-64 + 2^-120)"},
+      // Below a power of two the grid is twice as fine.
+      {Op::Subtract, one, p65, "1 - 2^-65: halfway, up to 1"},
+      {Op::Subtract, one, p65 + p121, "1 - 2^-65 - 2^-121: past halfway, down"},
+      {Op::Subtract, 2 * one, p64, "2 - 2^-64: halfway"},
+      {Op::Add, one - p64, p64, "up to the power of two"},
+      // Products exactly halfway, and the largest values.
+      {Op::Multiply, one + std::ldexp(1.0L, -32), one + std::ldexp(1.0L, -32),
+       "(1 + 2^-32)^2: halfway"},
+      {Op::Multiply, one + std::ldexp(1.0L, -32), one + std::ldexp(1.0L, -32) + 2 * p64,
+       "(1 + 2^-32) (1 + 2^-32 + 2^-63): past halfway"},
+      {Op::Add, max, std::ldexp(max, -64), "the largest plus half a step: to infinity"},
+      {Op::Add, max, std::ldexp(max, -65), "the largest plus a quarter step"},
+      {Op::Multiply, max, 2 * one, "overflow"},
+      {Op::Multiply, max, one + p64 * 2, "the largest times 1 + 2^-63"},
+      {Op::Divide, max, 0.5L, "overflow by dividing"},
+      // Tiny: the denormals step by the least value on both sides.
+      {Op::Multiply, least * 3, 0.5L, "1.5 least: halfway, up to even"},
+      {Op::Multiply, least * 5, 0.5L, "2.5 least: halfway, down to even"},
+      {Op::Multiply, least, 0.5L, "half the least: to zero"},
+      {Op::Multiply, least, 0.75L, "three quarters of the least: up"},
+      {Op::Multiply, min, one - p64, "just below the least normal"},
+      {Op::Multiply, min * (one + 2 * p64), 0.5L, "a normal halved into the denormals"},
+      {Op::Divide, min, 3 * one, "the least normal by 3"},
+      {Op::Subtract, min, least, "the least normal less the least"},
+      {Op::Divide, one, max, "1 by the largest"},
+      {Op::Sqrt, least, 0, "the root of the least"},
+      {Op::Sqrt, max, 0, "the root of the largest"},
+      {Op::Sqrt, 2 * one, 0, "the root of 2"},
+      {Op::Sqrt, one - p64, 0, "the root just below 1"},
+      {Op::Divide, one, 3 * one, "1 / 3"},
+      {Op::Divide, 2 * one, 3 * one, "2 / 3"},
+  };
+  for (const Case& c : cases) ExpectSameResult(c);
+}
+
+// Products, quotients and roots whose exact value lies within a few units of the 128th bit
+// past a halfway point of the 64-bit grid: the quad rounds each onto the halfway point, where
+// its own tie would go to even. Built with integer arithmetic, kept when the quad does land
+// on the halfway point, and half of them have the even neighbour on the wrong side.
+std::vector<Case> FalseHalfwayCases() {
+  std::vector<Case> cases;
+  std::mt19937_64 random(20260101);
+  const std::uint64_t top = std::uint64_t{1} << 63;
+  auto significand = [&] { return random() | top; };
+  auto keep = [&](Op op, long double a, long double b, __float128 quad, const char* what) {
+    if (QuadOnHalfway(quad)) cases.push_back({op, a, b, what});
+  };
+  for (int tries = 0; tries < 4000; ++tries) {
+    const std::uint64_t past = 1 + random() % 8000;
+    const bool over = tries % 2 == 0;
+    // A times B with its low 64 bits 2^63 +- past: A odd, B = (2^63 +- past) / A mod 2^64.
+    {
+      const std::uint64_t a = significand() | 1;
+      std::uint64_t inverse = a;
+      for (int i = 0; i < 6; ++i) inverse *= 2 - a * inverse;
+      const std::uint64_t b = (over ? top + past : top - past) * inverse;
+      if ((b & top) && ((static_cast<Bits>(a) * b) >> 127)) {
+        const long double x = On64(a, -63), y = On64(b, -63);
+        keep(Op::Multiply, x, y, static_cast<__float128>(x) * y, "a product past halfway");
+      }
+    }
+    // A / B with A * 2^65 = Q * B + r, Q odd: B odd, A = r / 2^65 mod B.
+    {
+      const std::uint64_t b = significand() | 1;
+      const Bits r = over ? past : b - past;
+      Bits power = 1;
+      for (int i = 0; i < 65; ++i) power = (power * 2) % b;
+      // The inverse of 2^65 mod B (B odd) by Euclid's algorithm.
+      __int128 t = 0, new_t = 1, rest = b, new_rest = static_cast<__int128>(power);
+      while (new_rest != 0) {
+        const __int128 q = rest / new_rest;
+        t -= q * new_t;
+        std::swap(t, new_t);
+        rest -= q * new_rest;
+        std::swap(rest, new_rest);
+      }
+      if (t < 0) t += b;
+      const std::uint64_t a = static_cast<std::uint64_t>((r * static_cast<Bits>(t)) % b);
+      if (a & top) {
+        const long double x = On64(a, -63), y = On64(b, -63);
+        keep(Op::Divide, x, y, static_cast<__float128>(x) / y, "a quotient past halfway");
+      }
+    }
+    // sqrt(A * 2^-62) with A * 2^66 = S^2 + r, S odd of 65 bits: S^2 = -r mod 2^66 lifted
+    // bit by bit from a root mod 8 (r = 7 mod 8 makes -r a square).
+    {
+      const std::uint64_t r = (past & ~std::uint64_t{7}) + 7;
+      const Bits modulus = Bits{1} << 66, target = modulus - r;
+      Bits root = 1;
+      for (int bits = 3; bits < 66; ++bits) {
+        const Bits mask = (Bits{1} << (bits + 1)) - 1;
+        if (((root * root) & mask) != (target & mask)) root += Bits{1} << (bits - 1);
+      }
+      root &= (Bits{1} << 65) - 1;  // still a root mod 2^66
+      if (!(root >> 64)) root = (Bits{1} << 65) - root;
+      if (root >> 64 && ((root * root) & (modulus - 1)) == target) {
+        const Bits s = root & ~(Bits{1} << 64);  // S = 2^64 + s
+        const Bits t = s * s + r;                // no wrap: s < 2^64
+        const Bits a = (Bits{1} << 62) + (s >> 1) + (((t >> 65) + (s & 1)) >> 1);
+        const long double x = On64(static_cast<std::uint64_t>(a), -62);
+        keep(Op::Sqrt, x, 0, sqrtq(static_cast<__float128>(x)), "a root past halfway");
+      }
+    }
+  }
+  return cases;
+}
+
+TEST(ExtendedOnQuad, ResultsTheQuadRoundsOntoAHalfwayPoint) {
+  const std::vector<Case> cases = FalseHalfwayCases();
+  for (Op op : {Op::Multiply, Op::Divide, Op::Sqrt})
+    EXPECT_GE(std::count_if(cases.begin(), cases.end(), [&](const Case& c) { return c.op == op; }),
+              100)
+        << "too few cases built for operation " << static_cast<int>(op);
+  for (const Case& c : cases) ExpectSameResult(c);
+}
+
+// Operands of every kind of significand at nearby and distant scales.
+TEST(ExtendedOnQuad, ManyOperandsAtRandom) {
+  std::mt19937_64 random(42);
+  for (int i = 0; i < 200000; ++i) {
+    const long double a =
+        On64(random() | std::uint64_t{1} << 63, static_cast<int>(random() % 200) - 163);
+    const long double b =
+        On64(random() | std::uint64_t{1} << 63, static_cast<int>(random() % 200) - 163);
+    const Op op = static_cast<Op>(i % 5);
+    ExpectSameResult({op, i % 3 ? a : -a, i % 7 ? b : -b, "operands " + Show(a) + ", " + Show(b)});
     if (HasFailure()) return;
   }
 }
