@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ using Extended = OnQuad;
 
 namespace {
 
+using vga16::Abs;
 using vga16::Cos;
 using vga16::Sin;
 using vga16::Sqrt;
@@ -286,10 +288,18 @@ TEST(ExtendedOnQuad, HalfwayCasesNearPowersOfTwoTinyAndLarge) {
       {Op::Sqrt, max, 0, "the root of the largest"},
       {Op::Sqrt, 2 * one, 0, "the root of 2"},
       {Op::Sqrt, one - p64, 0, "the root just below 1"},
+      // Zeros keep their signs.
+      {Op::Add, -0.0L, -0.0L, "-0 + -0"},
+      {Op::Subtract, one, one, "1 - 1: +0"},
+      {Op::Multiply, -least, least, "a negative product far below the least: -0"},
+      {Op::Divide, -least, max, "a negative quotient far below the least: -0"},
+      {Op::Sqrt, -0.0L, 0, "the root of -0"},
       {Op::Divide, one, 3 * one, "1 / 3"},
       {Op::Divide, 2 * one, 3 * one, "2 / 3"},
   };
   for (const Case& c : cases) ExpectSameResult(c);
+  for (const long double x : {-0.0L, -least, -max, -one - p64})
+    ExpectSame(std::fabs(x), Abs(Quad(x)), "the magnitude of " + Show(x));
 }
 
 // Products, quotients and roots whose exact value lies within a few units of the 128th bit
@@ -358,7 +368,39 @@ std::vector<Case> FalseHalfwayCases() {
         const Bits a = (Bits{1} << 62) + (s >> 1) + (((t >> 65) + (s & 1)) >> 1);
         const long double x = On64(static_cast<std::uint64_t>(a), -62);
         keep(Op::Sqrt, x, 0, sqrtq(static_cast<__float128>(x)), "a root past halfway");
+        // The same root 2^-8190 times as large: what the quad's root leaves over of the value
+        // is below the quad's least number.
+        const long double tiny = On64(static_cast<std::uint64_t>(a), -62 - 16380);
+        keep(Op::Sqrt, tiny, 0, sqrtq(static_cast<__float128>(tiny)), "a root of a tiny value");
       }
+    }
+    // Below the least normal number both grids are fixed: A * B * 2^-16510 steps by bit 65
+    // of A * B on the x87 side, by bit 16 on the quad's. Its low 64 bits +-past (under 2^15)
+    // and bit 64 the halfway bit put it just past a halfway point.
+    {
+      const std::uint64_t a = significand() | 1;
+      std::uint64_t inverse = a;
+      for (int i = 0; i < 6; ++i) inverse *= 2 - a * inverse;
+      const std::uint64_t b = (over ? past : 0 - past) * inverse;
+      const Bits product = static_cast<Bits>(a) * b;
+      if ((b & top) && (product >> 127) && ((product >> 64) & 1) == (over ? 1u : 0u)) {
+        const long double x = On64(a, -63 - 8192), y = On64(b, -63 - 8192);
+        keep(Op::Multiply, x, y, static_cast<__float128>(x) * y, "a product below the normals");
+      }
+    }
+    // A quotient Q * 2^-16446 + r / B * 2^-16446 just off an odd multiple of half the least
+    // value: B odd, Q = -r / B mod 2^64, A = (Q * B + r) / 2^64, A / B scaled to it. With B
+    // about 1 what the quad's quotient leaves over of A is below the quad's least number.
+    {
+      const std::uint64_t b = significand() | 1;
+      std::uint64_t inverse = b;
+      for (int i = 0; i < 6; ++i) inverse *= 2 - b * inverse;
+      const std::uint64_t q = (over ? 0 - past : past) * inverse;
+      const Bits sum = over ? static_cast<Bits>(q) * b + past : static_cast<Bits>(q) * b - past;
+      const int scale = tries % 4 * 40;
+      const long double x = On64(static_cast<std::uint64_t>(sum >> 64), scale - 16445);
+      const long double y = On64(b, scale - 63);
+      keep(Op::Divide, x, y, static_cast<__float128>(x) / y, "a quotient below the normals");
     }
   }
   return cases;
@@ -366,10 +408,10 @@ std::vector<Case> FalseHalfwayCases() {
 
 TEST(ExtendedOnQuad, ResultsTheQuadRoundsOntoAHalfwayPoint) {
   const std::vector<Case> cases = FalseHalfwayCases();
-  for (Op op : {Op::Multiply, Op::Divide, Op::Sqrt})
-    EXPECT_GE(std::count_if(cases.begin(), cases.end(), [&](const Case& c) { return c.op == op; }),
-              100)
-        << "too few cases built for operation " << static_cast<int>(op);
+  std::map<std::string, int> built;
+  for (const Case& c : cases) ++built[c.what];
+  EXPECT_EQ(built.size(), 6u) << "a kind of case was never built";
+  for (const auto& [what, count] : built) EXPECT_GE(count, 100) << "too few built: " << what;
   for (const Case& c : cases) ExpectSameResult(c);
 }
 
