@@ -38,7 +38,7 @@ TEST(Install, TheExampleBuildsAgainstTheInstalledPackageAndRuns) {
   for (const char* installed :
        {"bin/vga16", "bin/truck", "bin/truck2", "bin/gridmin", "share/vga16/data/BP/BGI/EGAVGA.BGI",
         "share/vga16/data/BP/BGI/TRIP.CHR", "share/vga16/data/BP/BGI/NOTICE",
-        "include/vga16/graphics.hpp", "include/vga16/console.hpp"})
+        "include/vga16/graphics.hpp", "include/vga16/console.hpp", "include/vga16/extended.hpp"})
     EXPECT_TRUE(fs::exists(prefix / installed)) << installed;
   // The programs are installed without their debug information; the build tree keeps it.
   for (const char* program : {"hoops", "gridmin", "vga16"}) {
@@ -76,6 +76,7 @@ TEST(Install, TheExampleBuildsAgainstTheInstalledPackageAndRuns) {
   for (int y = 90; y < 160; ++y)
     for (int x = 100; x < 620; ++x) greeting_pixels += shot.at(x, y) == 11;
   EXPECT_GT(greeting_pixels, 500);
+  if (!HasFailure()) fs::remove_all(dir);  // a failure keeps its files
 }
 
 // The samples that samples/catalogue.txt lists as of the console alone ("name | text | ...").
@@ -177,6 +178,7 @@ TEST(Install, EverySampleBuildsAgainstTheInstalledPackageAndRunsAsInTheBuildTree
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.err.rfind("vga16: VGA16_VIDEO=window: no window can be opened (", 0), 0u) << r.err;
   }
+  if (!HasFailure()) fs::remove_all(dir);  // the installed tree and the build, 700 MB
 }
 
 }  // namespace
