@@ -1,5 +1,6 @@
 // A one-shot basketball game: the player walks the court, swings his arm and throws the
 // ball on a parabola through the hoop. Keys: any key, then left/right arrows (or K, M), Enter.
+#include "extended.hpp"
 #include "graphics.hpp"
 
 using namespace vga16;
@@ -38,21 +39,21 @@ const String Instruction = "Press \"<\", \">\" to move and press \"Enter\" to sh
 // ---- Shot, ball flight and net ------------------------------------------------
 
 // All reals of the shot are extended, and so is pi.
-constexpr long double Pi = 3.14159265358979323846264338327950288L;
+constexpr Extended Pi = 3.14159265358979323846264338327950288L;
 
 std::int16_t I;
-long double ArmRadius[16];
-long double ArmAngle[16];
+Extended ArmRadius[16];
+Extended ArmAngle[16];
 std::int16_t SwingPoly[31];
 std::int16_t Frame;
 std::int16_t SwingTicks;
-long double AnchorX, AnchorY;
-long double GuideX, GuideY;
-long double TopX, TopY;
-long double CoefA, CoefB, CoefC;
-long double StartT;
+Extended AnchorX, AnchorY;
+Extended GuideX, GuideY;
+Extended TopX, TopY;
+Extended CoefA, CoefB, CoefC;
+Extended StartT;
 std::int16_t BallT;
-long double BallY;
+Extended BallY;
 std::int16_t SpinPhase;
 
 // The net hangs from the rim as twelve white lines; the drop redraws it over the ball.
@@ -91,21 +92,19 @@ void BuildArmTable() {
     const std::int16_t dx = static_cast<std::int16_t>(ArmPoly[2 * I - 1] - 103);
     const std::int16_t dy = static_cast<std::int16_t>(ArmPoly[2 * I] - 319);
     const std::int16_t sum = static_cast<std::int16_t>(dy * dy + dx * dx);
-    ArmRadius[I] = std::sqrt(static_cast<long double>(sum));
+    ArmRadius[I] = Sqrt(static_cast<Extended>(sum));
   }
   for (I = 1; I <= 15; ++I) {
     const std::int16_t across = static_cast<std::int16_t>(103 - ArmPoly[2 * I - 1]);
     const std::int16_t down = static_cast<std::int16_t>(319 - ArmPoly[2 * I]);
     if (I == 13 || I == 14) {
       const std::int16_t across2 = static_cast<std::int16_t>(across * across);
-      ArmAngle[I] = Pi - std::atan(std::sqrt(ArmRadius[I] * ArmRadius[I]) /
-                                       static_cast<long double>(across2) -
-                                   1.0L);
-    } else if (I == 1 || I == 15) {
       ArmAngle[I] =
-          std::atan(static_cast<long double>(down) / static_cast<long double>(across)) + Pi;
+          Pi - ArcTan(Sqrt(ArmRadius[I] * ArmRadius[I]) / static_cast<Extended>(across2) - 1.0L);
+    } else if (I == 1 || I == 15) {
+      ArmAngle[I] = ArcTan(static_cast<Extended>(down) / static_cast<Extended>(across)) + Pi;
     } else {
-      ArmAngle[I] = std::atan(static_cast<long double>(down) / static_cast<long double>(across));
+      ArmAngle[I] = ArcTan(static_cast<Extended>(down) / static_cast<Extended>(across));
     }
   }
 }
@@ -113,7 +112,7 @@ void BuildArmTable() {
 // One step of the fixed-point iteration for CoefB; the parabola then passes through the
 // anchor and the top point.
 void Refit() {
-  const long double anchor2 = AnchorX * AnchorX;
+  const Extended anchor2 = AnchorX * AnchorX;
   CoefB = (AnchorY - GuideY) / (AnchorX - GuideX) -
           ((AnchorY - TopY) - (AnchorX - TopX) * CoefB) * (anchor2 - GuideX * GuideX) /
               ((anchor2 - TopX * TopX) * (AnchorX - GuideX));
@@ -124,15 +123,15 @@ void Refit() {
 // Fits the arc from the release point over a top at y = 20 through the rim, and finds
 // where it leaves the release height. Relies on CoefB being 0 from program start.
 void FitArc() {
-  long double release;
+  Extended release;
   if (PlayerX >= 108) {
-    release = static_cast<long double>(PlayerX - 215);
+    release = static_cast<Extended>(PlayerX - 215);
     GuideX = release;
     GuideY = 248.98L;
     AnchorX = 141.0L;
     AnchorY = 119.41L;
   } else {
-    release = static_cast<long double>(PlayerX - 210);
+    release = static_cast<Extended>(PlayerX - 210);
     AnchorX = release;
     AnchorY = 248.98L;
     GuideX = 141.0L;
@@ -141,12 +140,12 @@ void FitArc() {
   TopX = release + 1.0L;
   TopY = 20.0L;
   Refit();
-  while (std::fabs((CoefA * 4.0L * CoefC - CoefB * CoefB) / (CoefA * 4.0L) - 20.0L) > 0.1L) {
+  while (Abs((CoefA * 4.0L * CoefC - CoefB * CoefB) / (CoefA * 4.0L) - 20.0L) > 0.1L) {
     Refit();
     TopX = TopX + 1.0L;
   }
-  StartT = static_cast<long double>(Trunc(
-      (-CoefB - std::sqrt(CoefB * CoefB - CoefA * 4.0L * (CoefC - 248.98L))) / (CoefA * 2.0L)));
+  StartT = static_cast<Extended>(
+      Trunc((-CoefB - Sqrt(CoefB * CoefB - CoefA * 4.0L * (CoefC - 248.98L))) / (CoefA * 2.0L)));
 }
 
 void MainBlock() {
@@ -273,18 +272,18 @@ void MainBlock() {
   for (Frame = 1; Frame <= 100; ++Frame) {
     PutImage(PlayerX + 88, 250, BackImage, NormalPut);
     for (I = 1; I <= 15; ++I) {
-      const long double phi =
-          (ArmAngle[I] + 270.0L) - (static_cast<long double>(SwingTicks + 5) * Pi) / 180.0L;
+      const Extended phi =
+          (ArmAngle[I] + 270.0L) - (static_cast<Extended>(SwingTicks + 5) * Pi) / 180.0L;
       SwingPoly[2 * I - 1] =
-          static_cast<std::int16_t>(PlayerX + 103 + Trunc(std::cos(phi) * ArmRadius[I]));
-      SwingPoly[2 * I] = static_cast<std::int16_t>(319 + Trunc(std::sin(phi) * ArmRadius[I]));
+          static_cast<std::int16_t>(PlayerX + 103 + Trunc(Cos(phi) * ArmRadius[I]));
+      SwingPoly[2 * I] = static_cast<std::int16_t>(319 + Trunc(Sin(phi) * ArmRadius[I]));
     }
     SwingTicks = static_cast<std::int16_t>(SwingTicks + 1);
     SetFillStyle(SolidFill, 6);
     SetColor(6);
-    const long double psi = 270.0L - (static_cast<long double>(SwingTicks - 5) * Pi) / 180.0L;
-    PutImage(PlayerX + 103 + Trunc(std::cos(psi) * 25.0L), 315 + Trunc(std::sin(psi) * 50.0L),
-             BallImage1, XORPut);
+    const Extended psi = 270.0L - (static_cast<Extended>(SwingTicks - 5) * Pi) / 180.0L;
+    PutImage(PlayerX + 103 + Trunc(Cos(psi) * 25.0L), 315 + Trunc(Sin(psi) * 50.0L), BallImage1,
+             XORPut);
     FillPoly(15, std::span<const std::int16_t>(SwingPoly + 1, 30));
     Delay(10);
     PutImage(PlayerX + 88, 250, BackImage, NormalPut);

@@ -149,7 +149,8 @@ void MainBlock() {
   // Red ground below the line just under the tyres, blue sky above it.
   SetColor(4);
   Line(0, 306, GetMaxX(), 306);
-  FillAt(4, GetMaxX(), GetMaxY());
+  const std::int16_t bottom = GetMaxY();  // asked first: the arguments' order is the compiler's
+  FillAt(4, GetMaxX(), bottom);
   SetFillStyle(SolidFill, 1);
   FloodFill(10, 10, 4);
 

@@ -100,7 +100,8 @@ void MainBlock() {
   Title();
   Chart();
   Legend();
-  SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
+  const std::int16_t bottom = GetMaxY();  // asked first: the arguments' order is the compiler's
+  SetViewPort(0, 0, GetMaxX(), bottom, true);
   SetColor(8);
   OutTextXY(30, 456, "Press any key");
   ReadKey();

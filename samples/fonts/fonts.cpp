@@ -51,7 +51,9 @@ void DrawLines() {
     SetTextJustify(CenterText, CenterText);
     const String sample(std::string_view("Hello, мир! 123"_cp866));
     DrawBoxed(320, y, sample);
-    const String size = Str(TextWidth(sample)) + "x" + Str(TextHeight(sample));
+    // The height asked first: the order of an expression's operands is the compiler's.
+    const String height = Str(TextHeight(sample));
+    const String size = Str(TextWidth(sample)) + "x" + height;
     SetTextStyle(DefaultFont, HorizDir, 1);
     SetColor(14);
     MoveTo(4, y);

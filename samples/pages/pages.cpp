@@ -20,7 +20,8 @@ void DrawHouse(int window_colour) {
   Bar(280, 225, 310, 255);
   Bar(330, 225, 360, 255);
   SetFillStyle(SolidFill, 2);
-  Bar(0, 300, GetMaxX(), GetMaxY());
+  const std::int16_t bottom = GetMaxY();  // asked first: the arguments' order is the compiler's
+  Bar(0, 300, GetMaxX(), bottom);
 }
 
 void DrawDay() {

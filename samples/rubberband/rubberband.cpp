@@ -26,7 +26,8 @@ void MainBlock() {
   SetColor(15);
   OutTextXY(8, 8, "Arrows move the corner, Enter keeps the rectangle, Esc takes it away");
   SetFillStyle(HatchFill, 1);
-  Bar(0, Top, GetMaxX(), GetMaxY());
+  const std::int16_t bottom = GetMaxY();  // asked first: the arguments' order is the compiler's
+  Bar(0, Top, GetMaxX(), bottom);
   SetFillStyle(SolidFill, 4);
   FillEllipse(320, 260, 90, 70);
 

@@ -107,6 +107,7 @@ TEST_P(FarCoordinates, ReturnsPromptly) {
       {
         alarm(5);
         GetParam().call();
+        testing::TempDirs::made().remove_now();
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "")

@@ -6,14 +6,16 @@
 
 #include <cstdint>
 
+#include "extended.hpp"
+
 extern std::int16_t PlayerX;
-extern long double ArmRadius[16];
-extern long double ArmAngle[16];
-extern long double AnchorX, AnchorY;
-extern long double GuideX;
-extern long double TopX;
-extern long double CoefA, CoefB, CoefC;
-extern long double StartT;
+extern vga16::Extended ArmRadius[16];
+extern vga16::Extended ArmAngle[16];
+extern vga16::Extended AnchorX, AnchorY;
+extern vga16::Extended GuideX;
+extern vga16::Extended TopX;
+extern vga16::Extended CoefA, CoefB, CoefC;
+extern vga16::Extended StartT;
 
 void BuildArmTable();
 // Fits the arc from the release point over a top at y = 20 through the rim, and finds where

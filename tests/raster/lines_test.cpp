@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -194,11 +195,14 @@ TEST(Line, PatternedPixelsAreTheSolidLinesWithTheirBitSet) {
 TEST(Line, TheUnclippedRunIsTheClippedPathsPixelsCountAndBox) {
   // A line with its ends (and a thick one's neighbours) within the clip is
   // stepped from its ends without the clipping bisection; the clipped path
-  // must give the same pixels, count and changed box, for every pen.
+  // must give the same pixels, count and changed box, for every pen, both
+  // through the room's line drawer and through line() with an origin.
+  // Patterns that begin or end a line with clear pixels move its box off
+  // its ends.
   std::mt19937 rng(23);
-  const std::uint16_t patterns[] = {kSolidPattern, kDottedPattern, kDashedPattern,
-                                    0xFC78,        0x8001,         0x0000};
-  auto fast = blank_surface(), one = blank_surface();
+  const std::uint16_t patterns[] = {kSolidPattern, kDottedPattern, kDashedPattern, 0xFC78,
+                                    0x8001,        0x0000,         0x3C3C,         0x0001};
+  auto fast = blank_surface(), one = blank_surface(), entry = blank_surface();
   for (int i = 0; i < 5000; ++i) {
     std::uniform_int_distribution<int> xs(1, kScreenWidth - 2), ys(1, kScreenHeight - 2);
     int cx1 = xs(rng), cx2 = xs(rng), cy1 = ys(rng), cy2 = ys(rng);
@@ -211,9 +215,9 @@ TEST(Line, TheUnclippedRunIsTheClippedPathsPixelsCountAndBox) {
     const int x1 = std::clamp(cx1 + step(rng) % (cx2 - cx1 + 1), cx1, cx2);
     const int y1 = std::clamp(cy1 + step(rng) % (cy2 - cy1 + 1), cy1, cy2);
     const int x2 = std::clamp(x1 + step(rng), cx1, cx2), y2 = std::clamp(y1 + step(rng), cy1, cy2);
-    const Pen pen{static_cast<std::uint8_t>(1 + i % 15), patterns[rng() % 6], rng() % 2 ? 3 : 1,
-                  rng() % 2 ? WriteMode::exclusive_or : WriteMode::copy};
-    for (Surface* s : {fast.get(), one.get()}) {
+    const Pen pen{static_cast<std::uint8_t>(1 + i % 15), patterns[rng() % std::size(patterns)],
+                  rng() % 2 ? 3 : 1, rng() % 2 ? WriteMode::exclusive_or : WriteMode::copy};
+    for (Surface* s : {fast.get(), one.get(), entry.get()}) {
       s->pixels.fill(0);
       s->changed.clear();
     }
@@ -228,6 +232,9 @@ TEST(Line, TheUnclippedRunIsTheClippedPathsPixelsCountAndBox) {
       detail::draw_clipped_line(p, x1, y1, x2, y2, pen);
       one_n = p.finish();
     }
+    const Point origin = i % 4 < 2 ? Point{0, 0} : Point{clip.x1, clip.y1};
+    const long entry_n = line(Target(*entry, clip, origin), x1 - origin.x, y1 - origin.y,
+                              x2 - origin.x, y2 - origin.y, pen);
     const std::string what = "(" + std::to_string(x1) + "," + std::to_string(y1) + ")-(" +
                              std::to_string(x2) + "," + std::to_string(y2) + ") pattern " +
                              std::to_string(pen.pattern) + " thickness " +
@@ -238,6 +245,12 @@ TEST(Line, TheUnclippedRunIsTheClippedPathsPixelsCountAndBox) {
     ASSERT_EQ(fast->changed.y1, one->changed.y1) << what;
     ASSERT_EQ(fast->changed.x2, one->changed.x2) << what;
     ASSERT_EQ(fast->changed.y2, one->changed.y2) << what;
+    ASSERT_EQ(entry->pixels, one->pixels) << what << " through line()";
+    ASSERT_EQ(entry_n, one_n) << what << " through line()";
+    ASSERT_EQ(entry->changed.x1, one->changed.x1) << what << " through line()";
+    ASSERT_EQ(entry->changed.y1, one->changed.y1) << what << " through line()";
+    ASSERT_EQ(entry->changed.x2, one->changed.x2) << what << " through line()";
+    ASSERT_EQ(entry->changed.y2, one->changed.y2) << what << " through line()";
   }
 }
 

@@ -1,9 +1,10 @@
 // The web build's programs played in a real browser (Chromium, headless):
 // every page starts and shows its first picture with no error; at a stop
-// time every page's screen is the native run's, pixel for pixel (or its text
-// screen, line for line); the gallery's play links open them; truck's
-// colours on the canvas; hoops played with keys until the ball rests below
-// the net; gridmin's console panel; keys typed into randmin; focus; tune's
+// time every page's trace is the native run's, line for line, and its screen
+// too, pixel for pixel (or its text screen, line for line); the gallery's
+// play links open them; truck's colours on the canvas; hoops played with keys
+// until the ball rests below the net; gridmin's console panel; keys typed
+// into randmin; focus; tune's
 // notes on the page's audio; the palette and pages samples against their
 // native snapshots; the files a run wrote offered for download; textwin's
 // colours in the console panel; key logs downloaded and replayed natively.
@@ -177,11 +178,34 @@ function demoKeys() {
   return keys;
 }
 
-// Where the runs of both builds stop: past every program's opening, short
-// enough to play all pages in the browser's real time.
-const SCREEN_AT = '4s';
+// Where the runs of both builds stop: past every program's opening and hoops' whole shot
+// (its demo shoots at 3.5 s), short enough to play all pages in the browser's real time.
+const STOP_AT = '8s';
 
-describe('the screen at a stop time is the native build\'s', { concurrency: 4 }, () => {
+// Where two traces part: the first line that differs (1-based) and both lines there, or
+// null when they are the same line for line.
+function firstDifference(expected, got) {
+  const want = expected.split('\n'), have = got.split('\n');
+  for (let i = 0; i < Math.max(want.length, have.length); i++)
+    if (want[i] !== have[i]) return { line: i + 1, expected: want[i], got: have[i] };
+  return null;
+}
+
+// Plays the page with the settings and a trace asked for; the page (still open, the run
+// ended with exit code 0) and the trace it offered.
+async function playForTrace(name, settings, dir) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  const query = new URLSearchParams({ ...settings, VGA16_TRACE: `${name}.trace` });
+  await page.goto(`${server.url}/${name}.html?${query}`);
+  const end = await waitForEnd(page, 60000);
+  assert.equal(end.code, 0, end.text);
+  const trace = await download(page, 'VGA16_TRACE', `${name}.trace`, dir);
+  return { page, errors, trace: trace.bytes.toString() };
+}
+
+describe('the screen and the trace at a stop time are the native build\'s', { concurrency: 4 }, () => {
   const keys = demoKeys();
   for (const name of PROGRAMS) {
     test(name, async (t) => {
@@ -191,20 +215,21 @@ describe('the screen at a stop time is the native build\'s', { concurrency: 4 },
         return;
       }
       const settings = { VGA16_TIME: '10:00:00', VGA16_KEYS: keys.get(name) || '@0',
-                         VGA16_UNTIL: SCREEN_AT };
+                         VGA16_UNTIL: STOP_AT };
       const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-screen-'));
       try {
         execFileSync(native, [], {
           env: { ...settings, VGA16_VIDEO: 'headless', VGA16_SNAPSHOT: path.join(dir, 'end.png'),
-                 VGA16_CONSOLE: path.join(dir, 'screen.txt') },
+                 VGA16_CONSOLE: path.join(dir, 'screen.txt'),
+                 VGA16_TRACE: path.join(dir, 'native.trace') },
           stdio: ['ignore', 'ignore', 'ignore'],
         });
-        const page = await browser.newPage();
-        const errors = [];
-        page.on('pageerror', (e) => errors.push(e.message));
-        await page.goto(`${server.url}/${name}.html?${new URLSearchParams(settings)}`);
-        const end = await waitForEnd(page, 60000);
-        assert.equal(end.code, 0, end.text);
+        const { page, errors, trace } = await playForTrace(name, settings, dir);
+        // Every call with its arguments and results at its clock time, as natively.
+        const parted = firstDifference(fs.readFileSync(path.join(dir, 'native.trace'), 'utf8'),
+                                       trace);
+        assert.equal(parted, null, `${name}: the trace parts from the native one at ` +
+                                   JSON.stringify(parted));
         const snapshot = path.join(dir, 'end.png');
         if (fs.existsSync(snapshot)) {
           // The canvas against the native snapshot decoded by the browser: every pixel.
@@ -320,6 +345,45 @@ describe('truck', () => {
 });
 
 describe('hoops', () => {
+  test('shots from both walls and from either side of 108 trace as natively', async (t) => {
+    const native = path.join(nativeBin, 'hoops');
+    if (!fs.existsSync(native)) {
+      t.skip(`no native hoops in ${nativeBin}`);
+      return;
+    }
+    // The walk after the instructions, and where it leaves the player at the shot: each
+    // arrow moves him twice by 2 (its leading 0 and its scan code), a K or an M once, and
+    // the pass that reads an Enter right behind them once more; at 108 the arc's anchor
+    // changes ends. Reals of more than 64 bits would start the flight from -2 a pixel to the
+    // left, and put the ball a row lower at the top of the arc from 246.
+    const walks = [['Left*17 @3500ms "K" Enter', -70], ['Left*1 @3500ms Enter', -2],
+                   ['Right*27 @3500ms Enter', 106], ['Right*27 @3000ms "M" @3500ms Enter', 108],
+                   ['Right*62 @3500ms Enter', 246], ['Right*62 @3500ms "M" Enter', 250]];
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-hoops-'));
+    try {
+      await Promise.all(walks.map(async ([walk, where]) => {
+        const settings = { VGA16_TIME: '10:00:00', VGA16_UNTIL: '7s',
+                           VGA16_KEYS: `@0 Space @1500ms Space @2500ms ${walk}` };
+        const nativeTrace = path.join(dir, `native-${where}.trace`);
+        execFileSync(native, [], { env: { ...settings, VGA16_VIDEO: 'headless',
+                                          VGA16_TRACE: nativeTrace },
+                                   stdio: ['ignore', 'ignore', 'ignore'] });
+        const expected = fs.readFileSync(nativeTrace, 'utf8');
+        // The upper body put at PlayerX + 88 as the arm starts to swing.
+        assert.match(expected, new RegExp(`^\\S+ PutImage ${where + 88} 250 `, 'm'),
+                     `the shot from ${where}`);
+        const shotDir = fs.mkdtempSync(path.join(dir, 'page-'));
+        const { page, errors, trace } = await playForTrace('hoops', settings, shotDir);
+        const parted = firstDifference(expected, trace);
+        assert.equal(parted, null, `from ${where}: ${JSON.stringify(parted)}`);
+        assert.deepEqual(errors, []);
+        await page.close();
+      }));
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
   test('walk right, shoot: the ball drops through the net and rests on the floor; a key ends',
        async () => {
     const { page, errors } = await open('hoops');
@@ -746,6 +810,10 @@ describe('key log', () => {
     // the end; the heart's hops are random numbers from the start time.
     { name: 'heartshot', keys: [['Space', 1200], ['Space', 2500], ['x', 2500], ['Enter', 0]],
       read: /KeyPressed = true$/m },
+    // The title, the instructions, a walk to the right and the shot: the arc, the flight
+    // and the drop through the net (computed in extended reals), then a key ends it.
+    { name: 'hoops', keys: [['x', 1500], ['Space', 400], ...Array(12).fill(['ArrowRight', 40]),
+                            ['Enter', 4000], ['q', 0]], read: /ReadKey = 13$/m },
   ];
   for (const { name, keys, read } of cases) {
     test(`${name}'s key log, downloaded after a run played on the page, replays natively to ` +

@@ -30,9 +30,10 @@
 // have both ends within the clip (and a thick one its neighbours too):
 // those skip the bisection and are walked by visible_walk from their first
 // end, all three pixels of a thick line at each step, the box going to
-// surface.changed straight from the ends. That second stepper is kept for
-// speed alone (bench/README.md); a test holds it to the clipped path's
-// pixels, count and box over many random lines.
+// surface.changed once, from the ends (a patterned line's from its first
+// and last set pixels). That second stepper is kept for speed alone
+// (bench/README.md); a test holds it to the clipped path's pixels, count
+// and box over many random lines.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -290,7 +291,7 @@ bool order_ends(long long& x1, long long& y1, long long& x2, long long& y2, bool
 }
 
 // Pixel j of a line with both ends within the clip, stepped from (x1, y1).
-[[gnu::noinline]] Pixel visible_pixel(int x1, int y1, int x2, int y2, long long j) {
+Pixel visible_pixel(int x1, int y1, int x2, int y2, long long j) {
   const bool x_major = std::abs(x2 - x1) >= std::abs(y2 - y1);
   const int dm = x_major ? x2 - x1 : y2 - y1, dn = x_major ? y2 - y1 : x2 - x1;
   const int len = dm >= 0 ? dm : -dm;
@@ -316,45 +317,43 @@ bool order_ends(long long& x1, long long& y1, long long& x2, long long& y2, bool
 // minor change, which leaves the start remainder as it is. A patterned line
 // is stepped only to its last set pixel, whose place is then the final
 // index; the first is the first end unless the pattern begins with clear
-// bits. The box of the pixels goes straight to surface.changed.
+// bits. The box of the pixels goes to surface.changed once: a solid line's
+// from its ends before the walk, a patterned one's from its first and last
+// set pixels after it.
 template <bool kSolid, bool kThick, WriteMode kMode>
-long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
+[[gnu::noipa]] long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
   std::uint8_t* const pixels = s.pixels.data();
-  const std::uint16_t pattern = pen.pattern;
-  const std::uint8_t c = pen.color;
   const int dx = x2 - x1, dy = y2 - y1;
   const int adx = dx >= 0 ? dx : -dx, ady = dy >= 0 ? dy : -dy;
   const bool x_major = adx >= ady;
   const int len = x_major ? adx : ady;
+  const int wx = kThick && !x_major ? 1 : 0, wy = kThick && x_major ? 1 : 0;
+  long long count = len + 1, n = count;
+  [[maybe_unused]] std::uint32_t bits;
+  [[maybe_unused]] Pixel a{x1, y1};
+  if constexpr (!kSolid) {
+    const std::uint16_t pattern = pen.pattern;
+    bits = (std::uint32_t{pattern} << 16) | pattern;
+    const int tail = static_cast<int>(count & 15);
+    // The first tail pixels' bits are the top tail bits of the pattern.
+    n = ones16(std::uint32_t{pattern} >> (16 - tail));
+    if (count >= 16) n += ones16(pattern) * (count >> 4);
+    if (n == 0) return 0;
+    count -= std::countr_zero(std::rotl(bits, tail));  // to the last set pixel
+    if ((pattern & 0x8000) == 0) [[unlikely]]
+      a = visible_pixel(x1, y1, x2, y2, std::countl_zero(std::uint32_t{pattern}) - 16);
+  } else {
+    s.changed.add(std::min(x1, x2) - wx, std::min(y1, y2) - wy, std::max(x1, x2) + wx,
+                  std::max(y1, y2) + wy);
+  }
   const int dn = x_major ? dy : dx;
   const std::ptrdiff_t sx = dx >= 0 ? 1 : -1, sy = dy >= 0 ? kScreenWidth : -kScreenWidth;
   const std::ptrdiff_t major_step = x_major ? sx : sy, minor_step = x_major ? sy : sx;
   const std::ptrdiff_t across = x_major ? kScreenWidth : 1;
   const long long step = 2 * static_cast<long long>(x_major ? ady : adx), d = 2 * len;
   long long r = dn >= 0 ? len : len - 1;
-  const std::ptrdiff_t start = static_cast<std::ptrdiff_t>(y1) * kScreenWidth + x1;
-  long long count = len + 1, n = count;
-  [[maybe_unused]] std::uint32_t bits = (std::uint32_t{pattern} << 16) | pattern;
-  if constexpr (!kSolid) {
-    const int tail = static_cast<int>(count & 15);
-    // The first tail pixels' bits are the top tail bits of the pattern.
-    n = ones16(pattern) * (count >> 4) + ones16(std::uint32_t{pattern} >> (16 - tail));
-    if (n == 0) return 0;
-    count -= std::countr_zero(std::rotl(bits, tail));  // to the last set pixel
-  }
-  // The box goes to surface.changed in two parts: the first set pixel's
-  // before the walk, a patterned line's last set pixel's after it.
-  const int wx = kThick && !x_major ? 1 : 0, wy = kThick && x_major ? 1 : 0;
-  Pixel a{x1, y1};
-  if constexpr (!kSolid) {
-    if ((pattern & 0x8000) == 0)
-      a = visible_pixel(x1, y1, x2, y2, std::countl_zero(std::uint32_t{pattern}) - 16);
-    s.changed.add(a.x - wx, a.y - wy, a.x + wx, a.y + wy);
-  } else {
-    s.changed.add(std::min(x1, x2) - wx, std::min(y1, y2) - wy, std::max(x1, x2) + wx,
-                  std::max(y1, y2) + wy);
-  }
-  std::uint8_t* at = pixels + start;
+  const std::uint8_t c = pen.color;
+  std::uint8_t* at = pixels + static_cast<std::ptrdiff_t>(y1) * kScreenWidth + x1;
   // Where clear pixels go: room for a thick line's neighbours too.
   // Read before it is written when exclusive-oring.
   [[maybe_unused]] std::uint8_t spare[kThick ? 2 * kScreenWidth + 1 : 1];
@@ -380,9 +379,10 @@ long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
     }
   }
   if constexpr (!kSolid) {
-    const std::ptrdiff_t i = at - pixels;
-    const int bx = static_cast<int>(i % kScreenWidth), by = static_cast<int>(i / kScreenWidth);
-    s.changed.add(bx - wx, by - wy, bx + wx, by + wy);
+    const auto i = static_cast<std::uint32_t>(at - pixels);
+    const int by = static_cast<int>(i / kScreenWidth), bx = static_cast<int>(i % kScreenWidth);
+    s.changed.add(std::min(a.x, bx) - wx, std::min(a.y, by) - wy, std::max(a.x, bx) + wx,
+                  std::max(a.y, by) + wy);
   }
   return static_cast<long>(kThick ? 3 * n : n);
 }
@@ -480,8 +480,13 @@ void draw_clipped_line(Plotter& p, long long x1, long long y1, long long x2, lon
   }
 }
 
-bool within(const Rect& clip, long long x, long long y) {
-  return x >= clip.x1 && x <= clip.x2 && y >= clip.y1 && y <= clip.y2;
+// Whether both ends lie within the clip drawn in by (ix, iy) on every side:
+// a thick line's neighbours are within the clip when its ends are within
+// the clip drawn in by one pixel across the line.
+bool ends_within(const Rect& clip, long long x1, long long y1, long long x2, long long y2,
+                 int ix = 0, int iy = 0) {
+  return std::min(x1, x2) >= clip.x1 + ix && std::max(x1, x2) <= clip.x2 - ix &&
+         std::min(y1, y2) >= clip.y1 + iy && std::max(y1, y2) <= clip.y2 - iy;
 }
 
 // How a line is drawn: a line whose ends, and for thick its neighbours'
@@ -492,22 +497,18 @@ enum class Way { thin_walk, thick_walk, clipped };
 Way way_of(const Rect& clip, long long x1, long long y1, long long x2, long long y2,
            const Pen& pen) {
   if (solid_row(y1, y2, pen)) return Way::clipped;
-  if (pen.thickness != 3)
-    return within(clip, x1, y1) && within(clip, x2, y2) ? Way::thin_walk : Way::clipped;
+  if (pen.thickness != 3) return ends_within(clip, x1, y1, x2, y2) ? Way::thin_walk : Way::clipped;
   const Pixel o = neighbour_offset(x1, y1, x2, y2);
-  return within(clip, x1 - o.x, y1 - o.y) && within(clip, x1 + o.x, y1 + o.y) &&
-                 within(clip, x2 - o.x, y2 - o.y) && within(clip, x2 + o.x, y2 + o.y)
-             ? Way::thick_walk
-             : Way::clipped;
+  return ends_within(clip, x1, y1, x2, y2, o.x, o.y) ? Way::thick_walk : Way::clipped;
 }
 
 // Any line but a thin walk.
-[[gnu::noinline]] long other_line(Surface& s, const Rect& clip, Way way, long long x1, long long y1,
-                                  long long x2, long long y2, const Pen& pen) {
-  if (way == Way::thick_walk)
-    return walk<true>(s, static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+[[gnu::noinline]] long other_line(const Target& t, long long x1, long long y1, long long x2,
+                                  long long y2, const Pen& pen) {
+  if (way_of(t.clip, x1, y1, x2, y2, pen) == Way::thick_walk)
+    return walk<true>(t.surface, static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
                       static_cast<int>(y2), pen);
-  Plotter p(Target(s, clip, {0, 0}));
+  Plotter p(Target(t.surface, t.clip, {0, 0}));
   draw_clipped_line(p, x1, y1, x2, y2, pen);
   return p.finish();
 }
@@ -557,12 +558,12 @@ long line(const Target& t, int x1, int y1, int x2, int y2, const Pen& pen) {
   const long long ay = t.origin.y + static_cast<long long>(y1);
   const long long bx = t.origin.x + static_cast<long long>(x2);
   const long long by = t.origin.y + static_cast<long long>(y2);
-  // The commonest line first.
-  const detail::Way way = detail::way_of(t.clip, ax, ay, bx, by, pen);
-  if (way == detail::Way::thin_walk)
+  // The commonest line first, the same choice as way_of's.
+  if (pen.thickness != 3 && detail::ends_within(t.clip, ax, ay, bx, by) &&
+      !detail::solid_row(ay, by, pen)) [[likely]]
     return detail::walk<false>(t.surface, static_cast<int>(ax), static_cast<int>(ay),
                                static_cast<int>(bx), static_cast<int>(by), pen);
-  return detail::other_line(t.surface, t.clip, way, ax, ay, bx, by, pen);
+  return detail::other_line(t, ax, ay, bx, by, pen);
 }
 
 // Drawn as the path (x1, y1), (x2, y1), (x2, y2), (x1, y2) and back, each
