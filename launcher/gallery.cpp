@@ -74,7 +74,8 @@ std::string output_name(const ProgramEntry& p) {
 }
 
 // One program's card: its picture or text screen, name, description and command.
-std::string card(const ProgramEntry& p, const std::filesystem::path& dir, bool ok) {
+std::string card(const ProgramEntry& p, const std::filesystem::path& dir, const DemoResult& r) {
+  const bool ok = r.ok;
   std::ostringstream html;
   html << "<section class=\"program\" id=\"" << p.name << "\">\n";
   if (!ok)
@@ -84,10 +85,9 @@ std::string card(const ProgramEntry& p, const std::filesystem::path& dir, bool o
   else
     html << "<img src=\"" << output_name(p) << "\" width=\"640\" height=\"480\" alt=\"" << p.name
          << "\">\n";
-  // The demo's sound, where the program made one.
-  const std::string sound = wav_beside(output_name(p)).string();
-  if (ok && std::filesystem::exists(dir / sound))
-    html << "<audio controls src=\"" << sound << "\"></audio>\n";
+  // The demo's sound, where this run made one (a WAV left by an earlier run is not shown).
+  if (ok && !r.sound.empty())
+    html << "<audio controls src=\"" << r.sound.filename().string() << "\"></audio>\n";
   html << "<h2>" << p.name << "</h2>\n<p>" << html_escaped(p.description) << "</p>\n"
        << "<code>vga16 run " << p.name << "</code>\n";
   // The web build's page of the program, where it was installed into the gallery's web/.
@@ -212,7 +212,7 @@ int write_gallery(const std::filesystem::path& dir) {
       std::fprintf(stderr, "[%zu/%zu] %.*s failed: %s\n", i + 1, all.size(),
                    static_cast<int>(p.name.size()), p.name.data(), r.error.c_str());
     }
-    cards += card(p, dir, r.ok);
+    cards += card(p, dir, r);
   }
   // The page is written whole or not at all.
   const std::filesystem::path page = dir / "index.html";

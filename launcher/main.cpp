@@ -139,6 +139,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vga16: recorded %.1f s of %s to %s%s%s\n", r.program_seconds,
                  record_name.c_str(), record_output.c_str(), r.sound.empty() ? "" : " and ",
                  r.sound.c_str());
+    // A WAV of the same name from an earlier recording does not belong to this one.
+    const std::filesystem::path earlier_sound = wav_beside(record_output);
+    std::error_code ignored;
+    if (r.sound.empty() && std::filesystem::exists(earlier_sound, ignored))
+      std::fprintf(stderr, "vga16: note: %s is from an earlier run; this one made no sound\n",
+                   earlier_sound.c_str());
     return 0;
   }
   if (*replay) {

@@ -1,6 +1,7 @@
 // The modes of driver 9 and their pages: what each mode reports, drawing
 // clipped at its lines, a page drawn but not shown, switching modes, and the
 // arguments refused or ignored.
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -246,6 +247,34 @@ TEST_F(ModesTest, AfterRestoreCrtModeTheFrameIsTheTextScreenUntilSetGraphMode) {
   EXPECT_FALSE(graphics.changed.empty());
   EXPECT_EQ(graphics.row(3)[3], 0) << "graphics again, cleared";
   EXPECT_EQ(graphics.row(0)[8], 0);
+}
+
+// The text screen shown follows the clock's blink phases: a cursor that turns
+// changes its cell's two rows alone, a blinking cell its cell's rows.
+TEST_F(ModesTest, AfterRestoreCrtModeABlinkChangesOnlyTheRowsItTurns) {
+  ASSERT_EQ(init_mode(VGAHi), grOk);
+  console::TextScreen& screen = runtime().screen;
+  screen.set_size(80, 25, 0x07);
+  screen.goto_xy(1, 3);
+  screen.put(0xDB, 0x8E);  // a blinking full block in row 3
+  screen.goto_xy(5, 10);   // the cursor in row 10
+  RestoreCrtMode();
+  // From the start of a cursor phase of 8 text frames (1000/70 ms each) in
+  // which the blinking cells show.
+  const double frame_ms = 1000.0 / 70;
+  runtime().clock.advance_to(std::ceil(runtime().clock.now() / (32 * frame_ms)) * (32 * frame_ms) +
+                             1);
+  take_frame();
+  runtime().clock.advance(8 * frame_ms);  // the cursor turns
+  ChangedRect cursor = take_frame().changed;
+  EXPECT_EQ(cursor.y1, 9 * 16 + 13);
+  EXPECT_EQ(cursor.y2, 9 * 16 + 14);
+  runtime().clock.advance(8 * frame_ms);  // both turn
+  ChangedRect both = take_frame().changed;
+  EXPECT_EQ(both.y1, 2 * 16);
+  EXPECT_EQ(both.y2, 9 * 16 + 14);
+  EXPECT_TRUE(take_frame().changed.empty()) << "nothing turned since";
+  SetGraphMode(VGAHi);
 }
 
 TEST_F(ModesTest, AnInvalidModeIsRefusedWithMinus10AndChangesNothing) {

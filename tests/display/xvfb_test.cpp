@@ -1,7 +1,8 @@
 // Windows under a real X server (Xvfb): the stripes sample's picture as the
 // X server shows it at the chosen scale, keys sent through the server
 // (xdotool), the window closed the way a window manager closes it, and the
-// screenshot and recording keys.
+// screenshot and recording keys; a text program's window, which shows its
+// text screen and gives it keys as a key script would.
 #include <gtest/gtest.h>
 
 #include "support/files.hpp"
@@ -15,8 +16,11 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <sstream>
 
+#include "console/console_parts.hpp"
 #include "device/palette.hpp"
+#include "display/text_frame.hpp"
 #include "display/window_title.hpp"
 #include "display_support.hpp"
 
@@ -59,6 +63,51 @@ std::string mismatches(ColourAt colour_at) {
     }
   }
   return out;
+}
+
+// The first n lines of a text (all of it when it has fewer).
+std::string first_lines(const std::string& text, int n) {
+  std::size_t end = 0;
+  for (int i = 0; i < n && end != std::string::npos; ++i) {
+    end = text.find('\n', end);
+    if (end != std::string::npos) ++end;
+  }
+  return end == std::string::npos ? text : text.substr(0, end);
+}
+
+// The text screen a VGA16_CONSOLE dump and its attribute file hold, with the
+// cursor at (cursor_x, cursor_y).
+console::TextScreen screen_from_dump(const std::string& text, const std::string& attributes,
+                                     int cursor_x, int cursor_y) {
+  console::TextScreen screen;
+  std::istringstream lines(text), attribute_lines(attributes);
+  std::string line, attribute_line;
+  for (int row = 1; row <= console::kRows; ++row) {
+    std::getline(lines, line);
+    std::getline(attribute_lines, attribute_line);
+    const std::string cells = console::cp866_from_utf8(line);
+    for (int column = 1; column <= console::kColumns; ++column) {
+      const auto attr = static_cast<std::uint8_t>(std::stoi(
+          attribute_line.substr(static_cast<std::size_t>(column - 1) * 2, 2), nullptr, 16));
+      const auto byte = static_cast<std::uint8_t>(
+          column <= static_cast<int>(cells.size()) ? cells[column - 1] : ' ');
+      // A one-cell window: a blank there is cleared in its attribute, which
+      // scrolls nothing even in the last cell of the screen.
+      screen.set_window(column, row, column, row);
+      if (byte == ' ') {
+        screen.clear_to_line_end(attr);
+      } else {
+        EXPECT_FALSE(column == console::kColumns && row == console::kRows)
+            << "the last cell holds a character, which put would scroll away";
+        screen.set_window(1, 1, console::kColumns, console::kRows);
+        screen.goto_xy(column, row);
+        screen.put(byte, attr);
+      }
+    }
+  }
+  screen.set_window(1, 1, console::kColumns, console::kRows);
+  screen.goto_xy(cursor_x, cursor_y);
+  return screen;
 }
 
 class XServer : public ::testing::Test {
@@ -207,6 +256,25 @@ class XServer : public ::testing::Test {
     XFlush(display_);
   }
 
+  // Waits until the program's standard output has not grown for 300 ms: it has
+  // taken the keys sent and drawn what they change.
+  static void wait_until_output_still(Process& run, double timeout_s) {
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::milliseconds(static_cast<int>(timeout_s * 1000));
+    std::size_t size = run.out().size();
+    auto still_since = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const std::size_t now = run.out().size();
+      if (now != size) {
+        size = now;
+        still_since = std::chrono::steady_clock::now();
+      } else if (std::chrono::steady_clock::now() - still_since >= std::chrono::milliseconds(300)) {
+        return;
+      }
+    }
+  }
+
   std::vector<std::filesystem::path> files_ending(const std::string& extension,
                                                   const std::filesystem::path& in) {
     std::vector<std::filesystem::path> found;
@@ -325,6 +393,141 @@ TEST_F(XServer, F12SavesAScreenshotAndCtrlF12ARecordingInTheCaptureDirectory) {
   auto gif = testing::read_gif(recordings[0]);
   auto picture = gif.picture_after(gif.frames.size());
   EXPECT_EQ(mismatches([&](int x, int y) { return picture[y * 640 + x]; }), "");
+}
+
+// A text program run with VGA16_VIDEO=window: its window shows the text screen,
+// and keys typed there reach ReadKey and the line reader (with its echo) as the
+// same keys by key script reach them headless; standard output gets the same
+// bytes. textwin's screen is compared whole, and its screenshot with the text
+// screen drawn by draw_text_frame; randmin seeds its random numbers from the
+// time of day, so only the first lines of its standard output are compared:
+// its prompts and the echo of what was typed.
+TEST_F(XServer, ATextProgramsWindowShowsItsTextScreenAndTakesItsKeys) {
+  struct Case {
+    const char* program;
+    const char* typed;   // xdotool's keys, before the screenshot
+    const char* last;    // the key that ends the run
+    const char* script;  // the same keys, headless
+    const char* script_last;
+    int lines;  // standard output's first lines compared; 0: all of it, the screen and the
+                // screenshot too
+  };
+  const Case cases[] = {
+      {"textwin", "Down Down Up Down", "Return", "Down Down Up Down", "Enter", 0},
+      {"randmin", "5 0 0 Return minus 1 period 2 Return 1 Return", "space",
+       "\"500\" Enter \"-1.2\" Enter \"1\" Enter", "Space", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const auto captures = dir_ / c.program;
+    std::filesystem::create_directory(captures);
+    const auto console = [&](const char* name) { return (captures / name).string(); };
+    // Headless: the screen as the typed keys leave it (input then ends), and at the end.
+    const auto before = testing::run_program(c.program, {{"VGA16_VIDEO", "headless"},
+                                                         {"VGA16_KEYS", c.script},
+                                                         {"VGA16_CONSOLE", console("before.txt")}});
+    ASSERT_EQ(before.exit_code, 0) << before.err;
+    const auto after = testing::run_program(
+        c.program, {{"VGA16_VIDEO", "headless"},
+                    {"VGA16_KEYS", std::string(c.script) + " " + c.script_last},
+                    {"VGA16_CONSOLE", console("after.txt")}});
+    ASSERT_EQ(after.exit_code, 0) << after.err;
+
+    Process run({.program = c.program,
+                 .env = settings({{"VGA16_VIDEO", "window"},
+                                  {"VGA16_CONSOLE", console("window.txt")},
+                                  {"VGA16_CAPTURE_DIR", captures.string()}}),
+                 .in = testing::Stream::dev_null,
+                 .cwd = dir_});
+    auto w = find_window(c.program, 10);
+    ASSERT_TRUE(w) << "no window titled " << c.program << " appeared: " << run.err();
+    ASSERT_EQ(xdotool(*w, c.typed), 0) << "xdotool could not send keys (Debian's xdotool)";
+    wait_until_output_still(run, 10);
+    ASSERT_EQ(xdotool(*w, "F12"), 0);
+    auto shot_taken = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (run.err().find("screenshot saved") == std::string::npos &&
+           std::chrono::steady_clock::now() < shot_taken)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(run.wait(0), -1) << "F12 is no key of the program: " << run.err();
+    ASSERT_EQ(xdotool(*w, c.last), 0);
+    ASSERT_EQ(run.wait(10), 0) << run.err();
+
+    const std::string shown = testing::read_file(console("window.txt"));
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 25);
+    auto screenshots = files_ending(".png", captures);
+    ASSERT_EQ(screenshots.size(), 1u) << run.err();
+    const auto shot = testing::read_snapshot(screenshots[0]);
+    ASSERT_EQ(shot.width, kScreenWidth);
+    ASSERT_EQ(shot.height, kTextFrameLines);
+    for (int i = 0; i < 16; ++i)
+      EXPECT_EQ(shot.palette[i], (Colour{kPalette[i].r, kPalette[i].g, kPalette[i].b})) << i;
+    if (c.lines > 0) {
+      EXPECT_EQ(first_lines(run.out(), c.lines), first_lines(after.out, c.lines));
+      continue;
+    }
+    EXPECT_EQ(run.out(), after.out);
+    EXPECT_EQ(shown, testing::read_file(console("after.txt")));
+    EXPECT_EQ(testing::read_file(console("window.txt.attr")),
+              testing::read_file(console("after.txt.attr")));
+    // textwin waits with the cursor after the last item of its menu, " Выход" in
+    // the window from column 31 on row 12; the screenshot shows it in either phase.
+    const console::TextScreen screen =
+        screen_from_dump(testing::read_file(console("before.txt")),
+                         testing::read_file(console("before.txt.attr")), 37, 12);
+    std::vector<std::uint8_t> drawn(kScreenWidth * kScreenHeight);
+    bool matches = false;
+    for (bool cursor : {false, true}) {
+      draw_text_frame(screen, {.blink_shown = true, .cursor_shown = cursor}, drawn.data());
+      bool same = true;
+      for (int y = 0; y < kTextFrameLines && same; ++y)
+        for (int x = 0; x < kScreenWidth && same; ++x)
+          same = shot.at(x, y) == drawn[static_cast<std::size_t>(y) * kScreenWidth + x];
+      matches = matches || same;
+    }
+    EXPECT_TRUE(matches) << "the screenshot is not the text screen drawn";
+  }
+}
+
+// Closing a text program's window ends the run as closing a graphics program's
+// does: exit 0, one note, every output whole and in place.
+TEST_F(XServer, ClosingATextProgramsWindowEndsTheRunWithItsOutputsWhole) {
+  Process run({.program = "textwin",
+               .env = settings({{"VGA16_VIDEO", "window"},
+                                {"VGA16_CONSOLE", (dir_ / "screen.txt").string()},
+                                {"VGA16_TRACE", (dir_ / "trace.txt").string()},
+                                {"VGA16_KEYLOG", (dir_ / "run.keys").string()}}),
+               .in = testing::Stream::dev_null,
+               .cwd = dir_});
+  auto w = find_window("textwin", 10);
+  ASSERT_TRUE(w) << "no window titled textwin appeared: " << run.err();
+  ASSERT_EQ(xdotool(*w, "Down"), 0);
+  wait_until_output_still(run, 10);
+  ask_to_close(*w);
+  ASSERT_EQ(run.wait(10), 0) << run.err();
+  EXPECT_EQ(run.err(), "vga16: the window was closed\n");
+  const std::string attributes = testing::read_file(dir_ / "screen.txt.attr");
+  ASSERT_EQ(attributes.size(), 25u * 161u);
+  EXPECT_EQ(attributes.substr(9 * 161 + 29 * 2, 4), "1B70") << "the bar on the second item";
+  EXPECT_EQ(std::count(attributes.begin(), attributes.end(), '\n'), 25);
+  const std::string trace = testing::read_file(dir_ / "trace.txt");
+  EXPECT_NE(trace.find(" ReadKey = 80\n"), std::string::npos) << "Down's scan code";
+  EXPECT_EQ(trace.back(), '\n');
+  EXPECT_NE(testing::read_file(dir_ / "run.keys").find("Down"), std::string::npos);
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".partial"), std::string::npos) << e.path();
+}
+
+// Without VGA16_VIDEO=window a text program shows no window, a display or
+// not: a key script's clock stays virtual, where a window would pace it
+// (twenty seconds of it here), and nothing is said.
+TEST_F(XServer, ATextProgramOpensNoWindowUnlessAskedTo) {
+  auto started = std::chrono::steady_clock::now();
+  const auto r = testing::run_program("textwin", settings({{"VGA16_KEYS", "@20s Esc"}}), "", 60);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_LT(seconds, 10) << "the run was paced, as a window paces it";
 }
 
 }  // namespace

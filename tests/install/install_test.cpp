@@ -3,6 +3,7 @@
 // there, and run it headless on the installed data tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -77,10 +78,23 @@ TEST(Install, TheExampleBuildsAgainstTheInstalledPackageAndRuns) {
   EXPECT_GT(greeting_pixels, 500);
 }
 
+// The samples that samples/catalogue.txt lists as of the console alone ("name | text | ...").
+std::vector<std::string> TextSamples() {
+  std::vector<std::string> names;
+  std::ifstream in(fs::path(VGA16_SOURCE_DIR) / "samples/catalogue.txt");
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t bar = line.find(" | ");
+    if (bar != std::string::npos && line.compare(bar, 10, " | text | ") == 0)
+      names.push_back(line.substr(0, bar));
+  }
+  return names;
+}
+
 // Every sample of samples/ is a program a porter could have written: each builds against the
-// installed package alone and runs there exactly as the build tree's own copy does (the same
-// exit, snapshot, text screen, attributes and sound), so the package carries every operation
-// the samples use.
+// installed package alone (vga16::platform, or vga16::text_platform for those of the console
+// alone) and runs there exactly as the build tree's own copy does (the same exit, snapshot,
+// text screen, attributes and sound), so the package carries every operation the samples use.
 TEST(Install, EverySampleBuildsAgainstTheInstalledPackageAndRunsAsInTheBuildTree) {
   fs::path dir = vga16::testing::temp_dir("install-samples");
   fs::path prefix = dir / "prefix", project = dir / "project", build = dir / "build",
@@ -95,15 +109,21 @@ TEST(Install, EverySampleBuildsAgainstTheInstalledPackageAndRunsAsInTheBuildTree
         fs::exists(entry.path() / (entry.path().filename().string() + ".cpp")))
       samples.push_back(entry.path().filename().string());
   ASSERT_FALSE(samples.empty());
+  const std::vector<std::string> text_samples = TextSamples();
+  ASSERT_FALSE(text_samples.empty()) << "the catalogue lists textwin as a text sample";
 
   fs::create_directories(project);
   std::ofstream cmake(project / "CMakeLists.txt");
   cmake << "cmake_minimum_required(VERSION 3.25)\nproject(samples LANGUAGES CXX)\n"
            "set(CMAKE_CXX_STANDARD 20)\nset(CMAKE_CXX_STANDARD_REQUIRED ON)\n"
            "find_package(vga16 REQUIRED)\n";
-  for (const std::string& name : samples)
+  for (const std::string& name : samples) {
+    const bool text =
+        std::find(text_samples.begin(), text_samples.end(), name) != text_samples.end();
     cmake << "add_executable(" << name << " " << VGA16_SOURCE_DIR << "/samples/" << name << "/"
-          << name << ".cpp)\ntarget_link_libraries(" << name << " PRIVATE vga16::platform)\n";
+          << name << ".cpp)\ntarget_link_libraries(" << name
+          << " PRIVATE vga16::" << (text ? "text_platform" : "platform") << ")\n";
+  }
   cmake.close();
 
   std::string flags;
@@ -145,6 +165,17 @@ TEST(Install, EverySampleBuildsAgainstTheInstalledPackageAndRunsAsInTheBuildTree
     EXPECT_EQ(exits[1], 0);
     EXPECT_GT(outputs[1].size(), 100u) << "the installed copy wrote its snapshot or console";
     EXPECT_TRUE(outputs[0] == outputs[1]) << "the installed copy's outputs differ";
+  }
+  // A text sample's installed copy has the text program's main: asked for a window where
+  // no display opens, it says so at its start, as a graphics program says so at InitGraph.
+  for (const std::string& name : text_samples) {
+    SCOPED_TRACE(name);
+    const vga16::testing::RunResult r = vga16::testing::run_shell(
+        "env -i PATH=\"$PATH\" DISPLAY=:9999 VGA16_VIDEO=window VGA16_KEYS=Esc " +
+            Quoted(build / name) + " </dev/null",
+        120);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err.rfind("vga16: VGA16_VIDEO=window: no window can be opened (", 0), 0u) << r.err;
   }
 }
 

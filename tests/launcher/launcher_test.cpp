@@ -151,6 +151,15 @@ TEST(LauncherRecord, WritesThePictureOrTheTextScreenOfTheDemo) {
   RunResult text = Launcher({"record", "gridmin", "-o", (dir / "gridmin.txt").string()});
   ASSERT_EQ(text.exit_code, 0) << text.err;
   EXPECT_NE(read_file(dir / "gridmin.txt").find("minimym= 0.00"), std::string::npos);
+
+  // A WAV of the same name from an earlier recording is kept, and said not to be this run's.
+  std::ofstream(dir / "truck.wav") << "RIFF";
+  RunResult again = Launcher({"record", "truck", "-o", (dir / "truck.gif").string()});
+  ASSERT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(read_file(dir / "truck.wav"), "RIFF");
+  EXPECT_NE(again.err.find("truck.wav is from an earlier run; this one made no sound"),
+            std::string::npos)
+      << again.err;
 }
 
 // A demo that makes a sound (the tune sample's) leaves its WAV beside the recording: the
@@ -181,6 +190,8 @@ class LauncherGallery : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new std::filesystem::path(temp_dir("launcher-gallery"));
+    // A sound left by an earlier gallery beside a program that makes none.
+    std::ofstream(*dir_ / "truck.wav") << "RIFF";
     result_ = new RunResult(Launcher({"gallery", dir_->string()}, 900));
   }
   static void TearDownTestSuite() {
@@ -214,7 +225,13 @@ TEST_F(LauncherGallery, RecordsEveryProgramIntoOnePage) {
       EXPECT_EQ(GifSize(dir / (name + ".gif")), std::make_pair(640, 350));
     else
       EXPECT_EQ(GifSize(dir / (name + ".gif")), std::make_pair(640, 480));
+    // Only a program whose demo sounded has an audio player (tune's; not truck's, though
+    // a truck.wav was left in the folder).
+    const std::size_t card = page.find("id=\"" + name + "\"");
+    const std::string own = page.substr(card, page.find("</section>", card) - card);
+    EXPECT_EQ(own.find("<audio") != std::string::npos, name == "tune") << own;
   }
+  EXPECT_NE(page.find("<audio controls src=\"tune.wav\">"), std::string::npos);
   EXPECT_EQ(page.find("class=\"failed\""), std::string::npos) << "no card may say its run failed";
 }
 

@@ -3,6 +3,7 @@
 // screen and its attribute file keep them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -79,6 +80,31 @@ TEST(Textwin, TheBarFollowsTheArrowsAndEnterPicksItsItem) {
     EXPECT_EQ(attrs[0], cells(80, "07"));
     fs::remove_all(dir);
   }
+}
+
+// Asked for a window where no display opens, the sample says so once and runs on the
+// terminal alone: the same text screen, attributes and standard output as headless.
+TEST(Textwin, WithoutADisplayTheWindowAskedForFallsBackWithOneNote) {
+  const fs::path dir = testing::temp_dir("textwin-nodisplay");
+  std::string outputs[2];
+  const char* videos[2] = {"headless", "window"};
+  testing::RunResult runs[2];
+  for (int i = 0; i < 2; ++i) {
+    const fs::path screen = dir / (std::string(videos[i]) + ".txt");
+    runs[i] = run_program("textwin", {{"VGA16_VIDEO", videos[i]},
+                                      {"DISPLAY", ":9999"},
+                                      {"VGA16_KEYS", "Down Enter"},
+                                      {"VGA16_CONSOLE", screen.string()}});
+    ASSERT_EQ(runs[i].exit_code, 0) << runs[i].err;
+    outputs[i] = read_file(screen) + read_file(fs::path(screen.string() + ".attr")) + runs[i].out;
+  }
+  EXPECT_EQ(runs[0].err, "");
+  const std::string note = "vga16: VGA16_VIDEO=window: no window can be opened (";
+  EXPECT_EQ(runs[1].err.rfind(note, 0), 0u) << runs[1].err;
+  EXPECT_EQ(std::count(runs[1].err.begin(), runs[1].err.end(), '\n'), 1) << runs[1].err;
+  EXPECT_NE(runs[1].err.find("): running headless\n"), std::string::npos) << runs[1].err;
+  EXPECT_TRUE(outputs[0] == outputs[1]) << "the fallback's outputs differ from headless";
+  fs::remove_all(dir);
 }
 
 }  // namespace

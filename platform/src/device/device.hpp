@@ -68,7 +68,8 @@ struct Device {
   std::int16_t mode = VGAHi;
   std::array<Surface, kMostPages> pages;
   int active_page = 0, visual_page = 0;
-  // RestoreCrtMode's mark: the screen shows the console's text until
+  // The text mode's mark: the screen shows the console's text (after
+  // RestoreCrtMode, or from the start in a text program's window) until
   // SetGraphMode (or InitGraph) shows graphics again.
   bool text_shown = false;
   Surface& active() { return pages[active_page]; }

@@ -16,9 +16,11 @@ Colours frame_colours(const DrawingState& state) {
 
 namespace {
 
-// The console's text screen as RestoreCrtMode shows it: drawn afresh at each
-// look and reported changed only when its picture differs from the one shown
-// before, so that a still text screen costs the displays nothing.
+// The console's text screen as the displays show it in text mode: drawn
+// afresh at each look in the blink phases of the clock's time, its changed
+// rectangle the rows whose picture differs from the one shown before, so
+// that a still text screen costs the displays nothing and a blinking cursor
+// only its own rows.
 struct TextPicture {
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> drawn{}, shown{};
   bool showing = false;  // shown holds the picture the displays were last given
@@ -29,11 +31,23 @@ TextPicture& text_picture() {
   return picture;
 }
 
+ChangedRect changed_rows(const std::uint8_t* drawn, const std::uint8_t* shown) {
+  ChangedRect changed;
+  auto differs = [&](int y) {
+    return std::memcmp(drawn + y * kScreenWidth, shown + y * kScreenWidth, kScreenWidth) != 0;
+  };
+  int first = 0, last = kTextFrameLines - 1;
+  while (first <= last && !differs(first)) ++first;
+  while (last > first && !differs(last)) --last;
+  if (first <= last) changed.add(0, first, kScreenWidth - 1, last);
+  return changed;
+}
+
 Frame text_frame(bool take) {
   TextPicture& t = text_picture();
-  Frame frame = draw_text_frame(runtime().screen, true, t.drawn.data());
-  const bool same = t.showing && t.drawn == t.shown;
-  if (same) frame.changed.clear();
+  const Runtime& r = runtime();
+  Frame frame = draw_text_frame(r.screen, text_phase_at(r.clock.now()), t.drawn.data());
+  if (t.showing) frame.changed = changed_rows(t.drawn.data(), t.shown.data());
   if (take) {
     t.shown = t.drawn;
     t.showing = true;
@@ -43,8 +57,9 @@ Frame text_frame(bool take) {
 
 }  // namespace
 
-// While RestoreCrtMode's mark is set the displays show the console's text
-// screen in the 8 x 8 glyphs; otherwise the visual page through the palette.
+// While the text mode's mark is set (RestoreCrtMode, or a text program's
+// window) the displays show the console's text screen in the 8 x 8 glyphs;
+// otherwise the visual page through the palette.
 Frame peek_frame() {
   Device& d = device();
   if (d.text_shown) return text_frame(false);

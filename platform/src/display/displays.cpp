@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "device/device.hpp"
 #include "device/frame.hpp"
 #include "display/capture_name.hpp"
 #include "display/recorder.hpp"
@@ -24,7 +25,8 @@ namespace {
 constexpr std::chrono::milliseconds kEventInterval{2};
 
 struct Displays {
-  bool started = false;
+  bool listening = false;                   // the clock's listener is set
+  bool outputs_started = false;             // VGA16_SNAPSHOT and VGA16_RECORD
   std::unique_ptr<class Window> window;     // "class": the console's Window() shares the name
   std::unique_ptr<Recorder> recording;      // VGA16_RECORD
   std::unique_ptr<Recorder> key_recording;  // Ctrl+F12 in the window
@@ -169,11 +171,30 @@ void close_window() {
   r.keep_alive = nullptr;
 }
 
-void start_once() {
+// The clock's listener and the way out that closes the window and completes
+// the recordings: once, for the first display that starts.
+void listen_once() {
+  Displays& d = displays();
+  if (d.listening) return;
+  d.listening = true;
+  runtime().clock.set_listener(on_clock);
+  run::add_finisher([] {
+    Displays& all = displays();
+    if (all.key_recording) toggle_key_recording();  // says where it went
+    finish_recording(all.recording, "VGA16_RECORD");
+    speaker::use_host_audio(nullptr);  // before the window's end quits SDL
+    all.window.reset();
+    runtime().keep_alive = nullptr;
+  });
+}
+
+// VGA16_SNAPSHOT and VGA16_RECORD, which keep the graphics screen: from the
+// first InitGraph on.
+void start_outputs_once() {
   Runtime& r = runtime();
   Displays& d = displays();
-  d.started = true;
-  r.clock.set_listener(on_clock);
+  if (d.outputs_started) return;
+  d.outputs_started = true;
   if (!r.settings.snapshot.empty()) {
     run::add_finisher([] {
       std::string why;
@@ -187,22 +208,22 @@ void start_once() {
     if (!d.recording) run::output_failed("VGA16_RECORD not written: " + why);
     speaker::start_wav_at(r.clock.now());  // the recording and its sound line up
   }
-  run::add_finisher([] {
-    Displays& all = displays();
-    if (all.key_recording) toggle_key_recording();  // says where it went
-    finish_recording(all.recording, "VGA16_RECORD");
-    speaker::use_host_audio(nullptr);  // before the window's end quits SDL
-    all.window.reset();
-    runtime().keep_alive = nullptr;
-  });
+  listen_once();
 }
 
 }  // namespace
 
 void start_displays() {
-  if (!displays().started) start_once();
+  start_outputs_once();
   VideoMode video = runtime().settings.video;
   if (video == VideoMode::automatic || video == VideoMode::window) open_window();
+}
+
+void start_text_displays() {
+  if (runtime().settings.video != VideoMode::window) return;
+  device().text_shown = true;
+  listen_once();
+  open_window();
 }
 
 void stop_displays() {
