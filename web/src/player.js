@@ -317,7 +317,6 @@
       thisProgram: program,  // the program's name, which its key log gives
       print: function () {},  // the console panel shows the program's output
       printErr: note,
-      stdin: function () { return null; },  // keys come from the page alone
       onAbort: function (what) {
         console.error(program + ' stopped: ' + what);
         if (!run.ended) ended(null, String(what) + fileHint());

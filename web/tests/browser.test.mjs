@@ -7,7 +7,8 @@
 // into randmin; focus; tune's
 // notes on the page's audio; the palette and pages samples against their
 // native snapshots; the files a run wrote offered for download; textwin's
-// colours in the console panel; key logs downloaded and replayed natively.
+// colours in the console panel; key logs downloaded and replayed natively;
+// each page's bytes and first picture within the budget.
 //
 // WEB_TEST_PAGES: the pages (default build/web/web); WEB_TEST_CHROMIUM: the
 // browser (default /usr/bin/chromium); WEB_TEST_NATIVE_BIN: the native build's
@@ -23,6 +24,7 @@ import { fileURLToPath } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
+import { BUDGET, bytesWithin, firstPictureTimes, pageBytes } from './budget.mjs';
 import { serveFolder } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -164,6 +166,37 @@ describe('every program', () => {
       await page.close();
     });
   }
+});
+
+// The pages whose bytes are still over the budget. Every other page must
+// stay within it, and a listed page that comes within it is to be taken off
+// the list.
+const OVER_BUDGET = new Set([
+  'airstrike', 'barchart', 'clock', 'cyclist', 'fillstyles', 'flight', 'fonts', 'heartshot',
+  'hoops', 'hopper', 'launch', 'operations', 'pages', 'pebble', 'plotter', 'rubberband',
+  'saucer', 'snowman', 'truck', 'truck2', 'voyage', 'wallclock', 'wheels',
+]);
+
+// The first picture's time is printed (the best of three visits, the page's
+// own time with the least of the machine's load), not checked: on a shared
+// machine under load it varies by more than the budget.
+describe('budget', () => {
+  test(`each page is within ${BUDGET.rawKB} KB and ${BUDGET.gzippedKB} KB gzipped; its first ` +
+       'picture\'s time is printed', async (t) => {
+    const kb = (n) => (n / 1000).toFixed(1);
+    const misses = [];
+    for (const name of PROGRAMS) {
+      const bytes = pageBytes(webDir, name);
+      const within = bytesWithin(bytes);
+      const [best] = await firstPictureTimes(browser, `${server.url}/${name}.html`, 3);
+      t.diagnostic(`${name}: ${kb(bytes.total)} KB, ${kb(bytes.gzipped)} KB gzipped, ` +
+                   `first picture ${best.toFixed(0)} ms (budget ${BUDGET.firstPictureMs} ms)`);
+      if (within === OVER_BUDGET.has(name))
+        misses.push(within ? `${name} is within the budget: take it off OVER_BUDGET`
+                           : `${name} is over the budget`);
+    }
+    assert.deepEqual(misses, []);
+  });
 });
 
 // The demo's key script of each program (programs/catalogue.txt), for runs

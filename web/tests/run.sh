@@ -46,7 +46,7 @@ cd "$tests_dir"
 export WEB_TEST_CHROMIUM="$chromium_path" WEB_TEST_PAGES="$VGA16_ROOT/build/web/web" \
   WEB_TEST_NATIVE_BIN="$VGA16_ROOT/build/default/bin"
 vga16_say "running the browser tests (web, headless Chromium)"
-node --test waiting_functions.test.mjs serve.test.mjs browser.test.mjs </dev/null
+node --test waiting_functions.test.mjs serve.test.mjs imports.test.mjs browser.test.mjs </dev/null
 # Every page once more in a Chromium window, on a virtual X display.
 if command -v xvfb-run > /dev/null; then
   vga16_say "running every page in a Chromium window (web, headful under Xvfb)"

@@ -1,20 +1,11 @@
 #include "files/bgi_files.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <vector>
 
 #include "files/dos_path.hpp"
+#include "files/tree_files.hpp"
 
 namespace vga16::files {
-namespace {
-
-constexpr std::size_t kLargestFile = 1 << 20;  // larger than any driver or font of ours
-
-enum class Read { ok, missing, unreadable, too_large };
 
 Read read_all(const ReadSome& read_some, std::vector<std::uint8_t>* bytes) {
   bytes->clear();
@@ -30,28 +21,7 @@ Read read_all(const ReadSome& read_some, std::vector<std::uint8_t>* bytes) {
   }
 }
 
-// Reads the file at p: missing when nothing is there, unreadable when what
-// is there is not a regular file or its reading fails.
-Read read_file(const std::filesystem::path& p, std::vector<std::uint8_t>* bytes) {
-  // Without blocking: a FIFO there is refused, not waited for.
-  const int fd = ::open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Read::missing : Read::unreadable;
-  struct stat st {};
-  Read result = Read::unreadable;
-  if (::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
-    // A directory is read too: its read fails, as it should.
-    result = read_all(
-        [fd](std::uint8_t* buffer, std::size_t size) -> long {
-          for (;;) {
-            const ssize_t n = ::read(fd, buffer, size);
-            if (n >= 0 || errno != EINTR) return n;
-          }
-        },
-        bytes);
-  }
-  ::close(fd);
-  return result;
-}
+namespace {
 
 int driver_code(Read read, const std::vector<std::uint8_t>& bytes) {
   switch (read) {
@@ -98,14 +68,14 @@ fonts::StrokeFontPtr font_from(Read read, const std::vector<std::uint8_t>& bytes
 
 int check_driver(const std::filesystem::path& dir) {
   std::vector<std::uint8_t> bytes;
-  const Read read = read_file(match_entry(dir, "EGAVGA.BGI"), &bytes);
+  const Read read = read_tree_file(match_entry(dir, "EGAVGA.BGI"), &bytes);
   return driver_code(read, bytes);
 }
 
 fonts::StrokeFontPtr load_stroke_font(const std::filesystem::path& dir, std::string_view file,
                                       int* code) {
   std::vector<std::uint8_t> bytes;
-  const Read read = read_file(match_entry(dir, file), &bytes);
+  const Read read = read_tree_file(match_entry(dir, file), &bytes);
   return font_from(read, bytes, code);
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 namespace vga16::files {
-namespace {
 
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -15,18 +14,6 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
     if (x != y) return false;
   }
   return true;
-}
-
-}  // namespace
-
-std::filesystem::path match_entry(const std::filesystem::path& dir, std::string_view name) {
-  std::error_code ec;
-  auto exact = dir / std::string(name);
-  if (std::filesystem::exists(exact, ec)) return exact;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (same_ignoring_case(it->path().filename().string(), name)) return it->path();
-  }
-  return exact;
 }
 
 std::optional<std::filesystem::path> resolve_dos_path(std::string_view dos_path,

@@ -19,6 +19,9 @@ namespace vga16::files {
 std::optional<std::filesystem::path> resolve_dos_path(std::string_view dos_path,
                                                       const std::map<char, std::string>& drives);
 
+// Whether a and b are the same name when ASCII letters are taken upper case.
+bool same_ignoring_case(std::string_view a, std::string_view b);
+
 // The entry of `dir` whose name equals `name` ignoring case (an exact match
 // first), or dir / name when there is none.
 std::filesystem::path match_entry(const std::filesystem::path& dir, std::string_view name);

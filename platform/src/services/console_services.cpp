@@ -113,12 +113,12 @@ void skip_line() {
 }  // namespace
 
 void Read(std::int16_t& value) {
-  value = read_integer(__builtin_return_address(0));
+  value = read_integer(VGA16_CALLER());
   if (tracing()) trace_call("Read", "", trace_int(value));
 }
 
 void Read(double& value) {
-  value = read_real(__builtin_return_address(0));
+  value = read_real(VGA16_CALLER());
   if (tracing()) trace_call("Read", "", trace_real(value));
 }
 
@@ -128,13 +128,13 @@ void ReadLn() {
 }
 
 void ReadLn(std::int16_t& value) {
-  value = read_integer(__builtin_return_address(0));
+  value = read_integer(VGA16_CALLER());
   skip_line();
   if (tracing()) trace_call("ReadLn", "", trace_int(value));
 }
 
 void ReadLn(double& value) {
-  value = read_real(__builtin_return_address(0));
+  value = read_real(VGA16_CALLER());
   skip_line();
   if (tracing()) trace_call("ReadLn", "", trace_real(value));
 }
@@ -251,12 +251,12 @@ void Halt(int code) {
 
 void RunError(int code) {
   if (tracing()) trace_call("RunError", trace_int(code));
-  runtime_error(code, __builtin_return_address(0));
+  runtime_error(code, VGA16_CALLER());
 }
 
 namespace detail {
 void invalid_float_operation() {
-  runtime_error(207, __builtin_return_address(0));
+  runtime_error(207, VGA16_CALLER());
 }
 }  // namespace detail
 

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "clock/clock_grid.hpp"
+#include "files/host_paths.hpp"
 #include "run/run.hpp"
 #include "services/runtime.hpp"
 #include "settings/key_log_header.hpp"
@@ -79,9 +79,7 @@ void finish_key_log() {
     header.settings.emplace_back("VGA16_UNTIL", until_text(end_ns + 1));
   if (r.key_log.video_none) header.settings.emplace_back("VGA16_VIDEO", "none");
   for (const auto& [letter, dir] : r.settings.drives) {
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(dir, ec);
-    header.settings.emplace_back(std::string("VGA16_DRIVE_") + letter, ec ? dir : full.string());
+    header.settings.emplace_back(std::string("VGA16_DRIVE_") + letter, files::absolute_path(dir));
   }
   r.key_log.file.write(key_log_header_line(header));
   r.key_log.file.write(console::key_script_text(r.key_log.keys));

@@ -85,4 +85,13 @@ void clear_window();
 // "Runtime error <code> at <location>." on the console, then exit with code.
 [[noreturn]] void runtime_error(int code, const void* location);
 
+// The place in the executable that called the function it is used in, for a
+// run-time error to show. A web page's program lies in no executable file (its
+// place shows as 0000:0000), so there it is not looked up.
+#ifdef __EMSCRIPTEN__
+#define VGA16_CALLER() static_cast<const void*>(nullptr)
+#else
+#define VGA16_CALLER() __builtin_return_address(0)
+#endif
+
 }  // namespace vga16

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 #include <string_view>
 #include <utility>
 
 #include "clock/clock_grid.hpp"
 #include "console/escaped_text.hpp"
+#include "files/host_paths.hpp"
 #include "files/output_file.hpp"
 
 namespace vga16 {
@@ -196,8 +196,7 @@ std::string read_output(Settings& s, std::string_view value) {
 constexpr char kPng[] = ".png", kGif[] = ".gif", kWav[] = ".wav", kAny[] = "";
 
 std::string read_capture_dir(Settings& s, std::string_view value) {
-  std::error_code ec;
-  if (value.empty() || !std::filesystem::is_directory(std::string(value), ec))
+  if (value.empty() || !files::is_directory(std::string(value)))
     return "must name an existing directory";
   if (access(std::string(value).c_str(), W_OK) != 0)
     return "names a directory that is not writable";
@@ -293,13 +292,6 @@ std::optional<std::string_view> nearest_setting(std::string_view name) {
   return best;
 }
 
-// The file an output setting names, for telling two of them apart.
-std::filesystem::path output_identity(const std::string& value) {
-  std::error_code ec;
-  auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(value, ec), ec);
-  return ec ? std::filesystem::path(value).lexically_normal() : p;
-}
-
 }  // namespace
 
 std::optional<Settings> read_settings(char** environment, std::string* error) {
@@ -328,8 +320,7 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
       const std::string why = known->read(s, value);
       if (!why.empty()) return fail(name, value, why);
     } else if (is_drive_name(name)) {
-      std::error_code ec;
-      if (value.empty() || !std::filesystem::is_directory(std::string(value), ec))
+      if (value.empty() || !files::is_directory(std::string(value)))
         return fail(name, value, "must name an existing directory");
       char letter = static_cast<char>(name[12] & ~0x20);
       s.drives[letter] = std::string(value);
@@ -347,7 +338,8 @@ std::optional<Settings> read_settings(char** environment, std::string* error) {
   for (std::size_t i = 0; i < std::size(outputs); ++i) {
     for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
       const std::string &a = *outputs[i].second, &b = *outputs[j].second;
-      if (a.empty() || b.empty() || output_identity(a) != output_identity(b)) continue;
+      if (a.empty() || b.empty() || files::output_identity(a) != files::output_identity(b))
+        continue;
       return fail(outputs[j].first, b, std::string("names the same file as ") + outputs[i].first);
     }
   }
