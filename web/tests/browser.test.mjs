@@ -15,7 +15,7 @@
 // programs (default build/default/bin), whose runs give the expected screens;
 // WEB_TEST_HEADFUL=1: a browser window instead of headless (under a display).
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -172,9 +172,8 @@ describe('every program', () => {
 // stay within it, and a listed page that comes within it is to be taken off
 // the list.
 const OVER_BUDGET = new Set([
-  'airstrike', 'barchart', 'clock', 'cyclist', 'fillstyles', 'flight', 'fonts', 'heartshot',
-  'hoops', 'hopper', 'launch', 'operations', 'pages', 'pebble', 'plotter', 'rubberband',
-  'saucer', 'snowman', 'truck', 'truck2', 'voyage', 'wallclock', 'wheels',
+  'airstrike', 'barchart', 'clock', 'cyclist', 'fillstyles', 'fonts', 'heartshot', 'hoops',
+  'operations', 'pages', 'plotter', 'saucer', 'truck', 'truck2', 'voyage', 'wallclock', 'wheels',
 ]);
 
 // The first picture's time is printed (the best of three visits, the page's
@@ -746,6 +745,59 @@ describe('downloads', () => {
         assert.ok(got.bytes.equals(fs.readFileSync(path.join(dir, wanted))),
                   `${name}: ${wanted} as natively`);
         assert.deepEqual(errors, []);
+        await page.close();
+      }
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});
+
+// A run that ends deep inside the program (a run-time error while reading a
+// number, or reading one past the end of input) ends on the page where it
+// stands: the same exit code and the same text screen and trace as natively,
+// handed over at the end, and the page can run it again.
+describe('ways out', () => {
+  test('run-time errors end the run with the native code, screen and trace; it runs again',
+       async (t) => {
+    const cases = [
+      { keys: '"abc" Enter', code: 106 },  // not a number
+      { keys: '"12" Enter', code: 100 },   // a read past the end of input
+    ];
+    if (!fs.existsSync(path.join(nativeBin, 'randmin'))) {
+      t.diagnostic(`no native randmin in ${nativeBin}: not compared`);
+      return;
+    }
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-'));
+    try {
+      for (const { keys, code } of cases) {
+        const native = { VGA16_CONSOLE: path.join(dir, 'screen.txt'),
+                         VGA16_TRACE: path.join(dir, 'trace.txt') };
+        const run = spawnSync(path.join(nativeBin, 'randmin'), [], {
+          env: { VGA16_VIDEO: 'headless', VGA16_KEYS: keys, ...native },
+          stdio: 'ignore',
+        });
+        assert.equal(run.status, code, `${keys}: native exit code`);
+        const query = new URLSearchParams({ VGA16_KEYS: keys, VGA16_CONSOLE: 'screen.txt',
+                                            VGA16_TRACE: 'trace.txt' });
+        const page = await browser.newPage();
+        const errors = [];
+        page.on('pageerror', (e) => errors.push(e.message));
+        await page.goto(`${server.url}/randmin.html?${query}`);
+        for (const attempt of ['first', 'again']) {
+          const end = await waitForEnd(page);
+          assert.equal(end.code, code, `${keys}, ${attempt}`);
+          assert.match(end.text, new RegExp(`exit code ${code}\\.`), `${keys}, ${attempt}`);
+          for (const [setting, file] of Object.entries(native)) {
+            const got = await download(page, setting, path.basename(file), dir);
+            // A page's program lies in no executable: its error's place shows as 0000:0000.
+            const wanted = fs.readFileSync(file, 'utf8')
+                .replace(/(Runtime error \d+ at )[0-9A-F]{4}:[0-9A-F]{4}\./, '$10000:0000.');
+            assert.equal(got.bytes.toString(), wanted, `${keys}, ${attempt}: ${got.name} as natively`);
+          }
+          if (attempt === 'first') await page.click('#again');
+        }
+        assert.deepEqual(errors, [], keys);
         await page.close();
       }
     } finally {

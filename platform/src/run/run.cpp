@@ -98,10 +98,6 @@ void open_standard_descriptors() {
   }
 }
 
-void end_program(int exit_code) {
-  throw ProgramEnd{exit_code};
-}
-
 void note(std::string_view line) {
   std::string text = "vga16: " + std::string(line) + "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
@@ -127,6 +123,10 @@ bool stopped_from_outside() {
 
 void add_finisher(std::function<void()> finisher) {
   finishers().push_back(std::move(finisher));
+}
+
+bool finishing() {
+  return g_finishing != 0;
 }
 
 void run_finishers() {

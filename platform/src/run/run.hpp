@@ -14,6 +14,9 @@ struct ProgramEnd {
   int exit_code;
 };
 
+// Ends the run with this exit code: throws ProgramEnd (run/end_program.cpp).
+// The web build, which catches no exceptions, completes the run where it
+// stands instead (web/end_program.cpp).
 [[noreturn]] void end_program(int exit_code);
 
 // Opens /dev/null on whichever of descriptors 0, 1 and 2 is closed, so that
@@ -40,6 +43,8 @@ bool stopped_from_outside();
 // Work to do on the way out, last registered first. Finishers must not throw.
 void add_finisher(std::function<void()> finisher);
 void run_finishers();
+// Whether the way out has begun (run_finishers has been called).
+bool finishing();
 
 // Set when SIGINT, SIGTERM, SIGHUP or SIGQUIT arrived; the platform checks it
 // at every call and ends the run with 128 + the signal's number. A stop
