@@ -172,8 +172,7 @@ describe('every program', () => {
 // stay within it, and a listed page that comes within it is to be taken off
 // the list.
 const OVER_BUDGET = new Set([
-  'airstrike', 'barchart', 'clock', 'cyclist', 'fillstyles', 'fonts', 'heartshot', 'hoops',
-  'operations', 'pages', 'plotter', 'saucer', 'truck', 'truck2', 'voyage', 'wallclock', 'wheels',
+  'barchart', 'clock', 'fillstyles', 'fonts', 'heartshot', 'hoops', 'operations', 'wallclock',
 ]);
 
 // The first picture's time is printed (the best of three visits, the page's
