@@ -320,8 +320,15 @@ Pixel visible_pixel(int x1, int y1, int x2, int y2, long long j) {
 // bits. The box of the pixels goes to surface.changed once: a solid line's
 // from its ends before the walk, a patterned one's from its first and last
 // set pixels after it.
+// Kept whole: g++ would otherwise split it into a clone that takes the pen on the stack.
+// Clang has no such pass (nor the attribute); there it is only kept out of line.
+#if defined(__clang__)
+#define VGA16_WHOLE_FUNCTION [[gnu::noinline]]
+#else
+#define VGA16_WHOLE_FUNCTION [[gnu::noipa]]
+#endif
 template <bool kSolid, bool kThick, WriteMode kMode>
-[[gnu::noipa]] long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
+VGA16_WHOLE_FUNCTION long visible_walk(Surface& s, int x1, int y1, int x2, int y2, const Pen& pen) {
   std::uint8_t* const pixels = s.pixels.data();
   const int dx = x2 - x1, dy = y2 - y1;
   const int adx = dx >= 0 ? dx : -dx, ady = dy >= 0 ? dy : -dy;
