@@ -172,7 +172,7 @@ describe('every program', () => {
 // stay within it, and a listed page that comes within it is to be taken off
 // the list.
 const OVER_BUDGET = new Set([
-  'barchart', 'clock', 'fillstyles', 'fonts', 'heartshot', 'hoops', 'operations', 'wallclock',
+  'clock', 'fonts', 'hoops', 'operations', 'wallclock',
 ]);
 
 // The first picture's time is printed (the best of three visits, the page's

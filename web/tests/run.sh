@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The web build played in a real browser: installs emscripten and node-acorn
-# (as root), builds the web preset, installs playwright-core from the npm
+# The web build played in a real browser: installs emscripten, node-acorn and
+# zopfli (as root), builds the web preset, installs playwright-core from the npm
 # registry (package-lock.json), runs the tests of the call graph reader and of
 # the file server, and browser.test.mjs in Chromium, headless and (every page,
 # under Xvfb) in a window.
@@ -16,7 +16,7 @@ skip() {
   exit 0
 }
 
-web_packages=(emscripten node-acorn)
+web_packages=(emscripten node-acorn zopfli)
 missing=()
 for p in "${web_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
