@@ -482,12 +482,17 @@ describe('gridmin', () => {
     assert.equal(lines.length, 26);  // 25 rows, each ending in a line end
     const native = path.join(nativeBin, 'gridmin');
     if (fs.existsSync(native)) {
-      const out = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-')), 'screen.txt');
-      execFileSync(native, [], {
-        env: { VGA16_KEYS: '@0 x', VGA16_CONSOLE: out, VGA16_VIDEO: 'headless' },
-        stdio: ['ignore', 'ignore', 'ignore'],
-      });
-      assert.deepEqual(lines, fs.readFileSync(out, 'utf8').split('\n'));
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vga16-web-'));
+      try {
+        const out = path.join(dir, 'screen.txt');
+        execFileSync(native, [], {
+          env: { VGA16_KEYS: '@0 x', VGA16_CONSOLE: out, VGA16_VIDEO: 'headless' },
+          stdio: ['ignore', 'ignore', 'ignore'],
+        });
+        assert.deepEqual(lines, fs.readFileSync(out, 'utf8').split('\n'));
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
     } else {
       t.diagnostic(`no native gridmin in ${nativeBin}: only the panel's own lines are checked`);
     }
