@@ -217,27 +217,34 @@ Case random_case(std::mt19937& r, int max_radius) {
   return ::testing::AssertionSuccess();
 }
 
+// One arc drawn by ellipse_arc into got and by the reference rule into want, both cleared
+// first; the arc's pixel count is given for the cases that must draw something.
+::testing::AssertionResult arc_as_rule(const Case& c, Surface& got, Surface& want,
+                                       long* got_count = nullptr) {
+  const Pen pen{15, kSolidPattern, c.thickness};
+  clear(got);
+  got.changed.clear();
+  ArcEnds got_ends{};
+  const long count = ellipse_arc(got, c.cx, c.cy, c.start, c.end, c.rx, c.ry, pen, &got_ends);
+  if (got_count) *got_count = count;
+  clear(want);
+  want.changed.clear();
+  ArcEnds want_ends{};
+  long want_count;
+  {
+    Plotter p(want);
+    reference_arc(p, {c.cx, c.cy, c.rx, c.ry}, detail::arc_range(c.start, c.end), pen, want_ends);
+    want_count = p.finish();
+  }
+  return same(got, count, got_ends, want, want_count, want_ends);
+}
+
 TEST(CurveRule, ArcsAndEllipsesDrawExactlyTheKeptPixelsAndReportTheirEnds) {
   std::mt19937 r(19);
   auto got = blank_surface(), want = blank_surface();
   for (int i = 0; i < 4000; ++i) {
     const Case c = random_case(r, i < 3200 ? 300 : 1500);
-    const Pen pen{15, kSolidPattern, c.thickness};
-    clear(*got);
-    got->changed.clear();
-    ArcEnds got_ends{};
-    const long got_count =
-        ellipse_arc(*got, c.cx, c.cy, c.start, c.end, c.rx, c.ry, pen, &got_ends);
-    clear(*want);
-    want->changed.clear();
-    ArcEnds want_ends{};
-    long want_count;
-    {
-      Plotter p(*want);
-      reference_arc(p, {c.cx, c.cy, c.rx, c.ry}, detail::arc_range(c.start, c.end), pen, want_ends);
-      want_count = p.finish();
-    }
-    ASSERT_TRUE(same(*got, got_count, got_ends, *want, want_count, want_ends))
+    ASSERT_TRUE(arc_as_rule(c, *got, *want))
         << "case " << i << ": centre " << c.cx << ", " << c.cy << ", radii " << c.rx << ", " << c.ry
         << ", " << c.start << " to " << c.end << ", thickness " << c.thickness;
   }
@@ -259,25 +266,11 @@ TEST(CurveRule, ArcsCrossingTheirBoundaryLinesAtShallowAnglesKeepExactlyTheRules
   };
   auto got = blank_surface(), want = blank_surface();
   for (const Case& c : cases) {
-    const Pen pen{15, kSolidPattern, c.thickness};
-    clear(*got);
-    got->changed.clear();
-    ArcEnds got_ends{};
-    const long got_count =
-        ellipse_arc(*got, c.cx, c.cy, c.start, c.end, c.rx, c.ry, pen, &got_ends);
-    clear(*want);
-    want->changed.clear();
-    ArcEnds want_ends{};
-    long want_count;
-    {
-      Plotter p(*want);
-      reference_arc(p, {c.cx, c.cy, c.rx, c.ry}, detail::arc_range(c.start, c.end), pen, want_ends);
-      want_count = p.finish();
-    }
-    EXPECT_GT(got_count, 0) << "radii " << c.rx << ", " << c.ry << ": draws nothing on the screen";
-    EXPECT_TRUE(same(*got, got_count, got_ends, *want, want_count, want_ends))
+    long got_count = 0;
+    EXPECT_TRUE(arc_as_rule(c, *got, *want, &got_count))
         << "radii " << c.rx << ", " << c.ry << ", " << c.start << " to " << c.end << ", thickness "
         << c.thickness;
+    EXPECT_GT(got_count, 0) << "radii " << c.rx << ", " << c.ry << ": draws nothing on the screen";
   }
 }
 
